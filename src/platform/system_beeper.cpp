@@ -1,0 +1,9 @@
+#include <QApplication>
+
+#include "platform/services.h"
+
+namespace velloq {
+
+void SystemBeeper::beep() { QApplication::beep(); }
+
+}  // namespace velloq
