@@ -1,0 +1,309 @@
+#include "store/database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/password_hash.h"
+#include "store/delivered_passwords.h"
+#include "store/record_set.h"
+#include "store/sqlite_util.h"
+
+namespace velloq {
+
+namespace storemsg {
+QString missingFile(const QString& path) {
+    return QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1\nกรุณาตรวจสอบที่ตั้งของแฟ้มในค่าตั้งของโปรแกรม").arg(path);
+}
+QString wrongPassword(const QString& path) {
+    return QStringLiteral("รหัสผ่านของฐานข้อมูลไม่ถูกต้อง เปิดแฟ้ม %1 ไม่ได้\nกรุณาตรวจสอบรหัสผ่านในค่าตั้งของโปรแกรม")
+        .arg(path);
+}
+QString damagedFile(const QString& path) {
+    return QStringLiteral("แฟ้มฐานข้อมูล %1 เสียหาย อ่านข้อมูลไม่ได้\nกรุณาใช้แฟ้มสำรองของฐานข้อมูล").arg(path);
+}
+QString notAStore(const QString& path) {
+    return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลคลังข้อสอบที่เข้ารหัสไว้").arg(path);
+}
+QString engineError(const QString& detail) {
+    return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
+}
+}  // namespace storemsg
+
+namespace {
+
+constexpr int kCipherPageSize = 1024;
+
+// Whether the bytes on disk can be an encrypted store at all, before any key is tried.
+enum class FileShape { Missing, Empty, Plain, Misaligned, Plausible };
+
+FileShape inspect(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists()) return FileShape::Missing;
+    if (info.size() == 0) return FileShape::Empty;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16)) return FileShape::Plain;
+    if (info.size() % kCipherPageSize != 0) return FileShape::Misaligned;
+    return FileShape::Plausible;
+}
+
+QString sqlTypeOf(ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::Integer: return QStringLiteral("INTEGER");
+        case ColumnKind::Decimal: return QStringLiteral("NUMERIC");
+        case ColumnKind::Text:
+        case ColumnKind::Date:
+        case ColumnKind::Time: break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString whereClause(const TableDef& table, const Criteria& where, QVariantList* params, QString* error) {
+    QStringList parts;
+    for (const Criterion& c : where) {
+        const int ord = table.ordinalOf(c.field);
+        if (ord < 0) {
+            *error = storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(c.field, table.name));
+            return QString();
+        }
+        const ColumnDef& column = table.columns[static_cast<size_t>(ord)];
+        const QString f = sqlite::quoted(column.name);
+        const QString collate = column.kind == ColumnKind::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
+        switch (c.op) {
+            case Compare::IsNull: parts << f + QStringLiteral(" IS NULL"); continue;
+            case Compare::NotNull: parts << f + QStringLiteral(" IS NOT NULL"); continue;
+            case Compare::Equal: parts << f + QStringLiteral(" = ?") + collate; break;
+            case Compare::NotEqual: parts << f + QStringLiteral(" <> ?") + collate; break;
+            case Compare::Less: parts << f + QStringLiteral(" < ?") + collate; break;
+            case Compare::LessOrEqual: parts << f + QStringLiteral(" <= ?") + collate; break;
+            case Compare::Greater: parts << f + QStringLiteral(" > ?") + collate; break;
+            case Compare::GreaterOrEqual: parts << f + QStringLiteral(" >= ?") + collate; break;
+        }
+        params->append(c.value);
+    }
+    if (parts.isEmpty()) return QString();
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Database::~Database() { sqlite3_close_v2(m_db); }
+
+Result<std::unique_ptr<Database>> Database::open(const QString& path, const QString& password, OpenMode mode) {
+    const FileShape shape = inspect(path);
+    if (shape == FileShape::Missing) {
+        if (mode == OpenMode::CreateIfMissing) return create(path, password);
+        return Result<std::unique_ptr<Database>>::error(storemsg::missingFile(path));
+    }
+    if (shape == FileShape::Empty || shape == FileShape::Misaligned)
+        return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
+    if (shape == FileShape::Plain) return Result<std::unique_ptr<Database>>::error(storemsg::notAStore(path));
+
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        const QString detail = db ? sqlite::errorText(db) : QString();
+        sqlite3_close_v2(db);
+        return Result<std::unique_ptr<Database>>::error(storemsg::engineError(detail));
+    }
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    // The key is only checked when the first page is read: read it now, so a wrong password shows at once.
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_NOTADB) return Result<std::unique_ptr<Database>>::error(storemsg::wrongPassword(path));
+        return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
+    }
+    std::unique_ptr<Database> out(new Database(db, path));
+    // A damaged page further in is found by reading every page once.
+    sqlite3_stmt* check = sqlite::prepare(db, QStringLiteral("PRAGMA quick_check(1)"));
+    bool healthy = check && sqlite3_step(check) == SQLITE_ROW &&
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
+                       QLatin1String("ok");
+    sqlite3_finalize(check);
+    if (!healthy) return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
+    out->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    return out;
+}
+
+Result<std::unique_ptr<Database>> Database::create(const QString& path, const QString& password) {
+    if (QFileInfo::exists(path))
+        return Result<std::unique_ptr<Database>>::error(storemsg::engineError(QStringLiteral("แฟ้ม %1 มีอยู่แล้ว").arg(path)));
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const QString detail = db ? sqlite::errorText(db) : QString();
+        sqlite3_close_v2(db);
+        return Result<std::unique_ptr<Database>>::error(
+            storemsg::engineError(QStringLiteral("สร้างแฟ้ม %1 ไม่ได้ (%2)").arg(path, detail)));
+    }
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    std::unique_ptr<Database> out(new Database(db, path));
+    auto fail = [&](const QString& why) {
+        out.reset();
+        QFile::remove(path);
+        return Result<std::unique_ptr<Database>>::error(why);
+    };
+    Status s = out->begin();
+    for (const TableDef& t : storeTables()) {
+        if (!s) break;
+        QStringList cols;
+        for (const ColumnDef& c : t.columns) cols << sqlite::quoted(c.name) + u' ' + sqlTypeOf(c.kind);
+        s = out->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoted(t.name), cols.join(QStringLiteral(", "))));
+    }
+    if (s) {
+        s = out->insertRow(QStringLiteral("password1"),
+                           {QStringLiteral("PASS"), QStringLiteral("access"), QStringLiteral("exam_pass")},
+                           {hashPassword(deliveredControllerPassword()), QStringLiteral("PASS"),
+                            hashPassword(deliveredExamineePassword())});
+    }
+    if (s) s = out->commit();
+    if (!s) return fail(s.message());
+    return out;
+}
+
+QString Database::lastError() const { return sqlite::errorText(m_db); }
+
+Status Database::exec(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* stmt = sqlite::prepare(m_db, sql);
+    if (!stmt) return Status::error(storemsg::engineError(lastError()));
+    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(lastError()));
+    return Status::ok();
+}
+
+Result<std::unique_ptr<RecordSet>> Database::openTable(const QString& table, const Criteria& where,
+                                                      const QStringList& orderBy) {
+    const TableDef* def = findTable(table);
+    if (!def) return Result<std::unique_ptr<RecordSet>>::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
+    QVariantList params;
+    QString error;
+    const QString whereSql = whereClause(*def, where, &params, &error);
+    if (!error.isEmpty()) return Result<std::unique_ptr<RecordSet>>::error(error);
+    QStringList order;
+    for (const QString& f : orderBy) {
+        const int ord = def->ordinalOf(f);
+        if (ord < 0)
+            return Result<std::unique_ptr<RecordSet>>::error(
+                storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(f, def->name)));
+        order << sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+    }
+    order << QStringLiteral("rowid");
+    QStringList cols;
+    for (const ColumnDef& c : def->columns) cols << sqlite::quoted(c.name);
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY %4")
+                            .arg(cols.join(u','), sqlite::quoted(def->name), whereSql, order.join(u','));
+    auto rs = std::make_unique<RecordSet>(this, def, sql, params, true);
+    Status s = rs->refresh();
+    if (!s) return Result<std::unique_ptr<RecordSet>>(s);
+    return rs;
+}
+
+Result<std::unique_ptr<RecordSet>> Database::openDistinct(const QString& table, const QString& field) {
+    const TableDef* def = findTable(table);
+    const int ord = def ? def->ordinalOf(field) : -1;
+    if (ord < 0)
+        return Result<std::unique_ptr<RecordSet>>::error(
+            storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(field, table)));
+    const QString f = sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+    const QString sql = QStringLiteral("SELECT DISTINCT 0, %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                            .arg(f, sqlite::quoted(def->name));
+    auto rs = std::make_unique<RecordSet>(this, def, sql, QVariantList(), false);
+    Status s = rs->refresh();
+    if (!s) return Result<std::unique_ptr<RecordSet>>(s);
+    return rs;
+}
+
+Status Database::deleteRows(const QString& table, const Criteria& where) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
+    QVariantList params;
+    QString error;
+    const QString whereSql = whereClause(*def, where, &params, &error);
+    if (!error.isEmpty()) return Status::error(error);
+    return exec(QStringLiteral("DELETE FROM %1%2").arg(sqlite::quoted(def->name), whereSql), params);
+}
+
+Status Database::insertRow(const QString& table, const QStringList& fields, const QVariantList& values) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
+    if (fields.size() != values.size()) return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
+    QStringList cols;
+    QStringList marks;
+    for (const QString& f : fields) {
+        const int ord = def->ordinalOf(f);
+        if (ord < 0)
+            return Status::error(storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(f, def->name)));
+        cols << sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+        marks << QStringLiteral("?");
+    }
+    return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(sqlite::quoted(def->name), cols.join(u','), marks.join(u',')),
+                values);
+}
+
+int Database::countRows(const QString& table, const Criteria& where) {
+    const TableDef* def = findTable(table);
+    if (!def) return -1;
+    QVariantList params;
+    QString error;
+    const QString whereSql = whereClause(*def, where, &params, &error);
+    if (!error.isEmpty()) return -1;
+    sqlite3_stmt* stmt =
+        sqlite::prepare(m_db, QStringLiteral("SELECT count(*) FROM %1%2").arg(sqlite::quoted(def->name), whereSql));
+    if (!stmt) return -1;
+    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
+    int n = -1;
+    if (sqlite3_step(stmt) == SQLITE_ROW) n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+QStringList Database::tableNames() {
+    QStringList out;
+    sqlite3_stmt* stmt =
+        sqlite::prepare(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    if (!stmt) return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+Status Database::begin() {
+    Status s = exec(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                 : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (s) ++m_depth;
+    return s;
+}
+
+Status Database::commit() {
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    --m_depth;
+    Status s = exec(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth));
+    if (!s && m_depth == 0) exec(QStringLiteral("ROLLBACK"));
+    return s;
+}
+
+Status Database::rollback() {
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    --m_depth;
+    if (m_depth == 0) return exec(QStringLiteral("ROLLBACK"));
+    Status s = exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
+    if (s) s = exec(QStringLiteral("RELEASE sp%1").arg(m_depth));
+    return s;
+}
+
+}  // namespace velloq

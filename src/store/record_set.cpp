@@ -1,0 +1,268 @@
+#include "store/record_set.h"
+
+#include <sqlite3.h>
+
+#include "store/database.h"
+#include "store/sqlite_util.h"
+
+namespace velloq {
+
+namespace {
+Status notEditing() {
+    return Status::error(storemsg::engineError(QStringLiteral("แถวนี้ไม่ได้อยู่ในโหมดแก้ไข")));
+}
+Status noCurrentRow() { return Status::error(storemsg::engineError(QStringLiteral("ไม่มีแถวปัจจุบัน"))); }
+}  // namespace
+
+RecordSet::RecordSet(Database* db, const TableDef* table, QString selectSql, QVariantList params, bool updatable)
+    : m_db(db), m_table(table), m_sql(std::move(selectSql)), m_params(std::move(params)), m_updatable(updatable) {}
+
+QString RecordSet::tableName() const { return m_table ? m_table->name : QString(); }
+
+QString RecordSet::fieldName(int ordinal) const {
+    return ordinal >= 0 && ordinal < m_columns.size() ? m_columns[ordinal] : QString();
+}
+
+int RecordSet::ordinalOf(const QString& name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Status RecordSet::refresh() {
+    if (!m_db) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลถูกปิดแล้ว")));
+    sqlite3_stmt* stmt = sqlite::prepare(m_db->handle(), m_sql);
+    if (!stmt) return Status::error(storemsg::engineError(m_db->lastError()));
+    for (int i = 0; i < m_params.size(); ++i) sqlite::bind(stmt, i + 1, m_params[i]);
+    const int n = sqlite3_column_count(stmt) - 1;  // column 0 is the row identity
+    m_columns.clear();
+    m_kinds.clear();
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i + 1));
+        m_columns << name;
+        const int ord = m_table ? m_table->ordinalOf(name) : -1;
+        m_kinds.push_back(ord >= 0 ? m_table->columns[static_cast<size_t>(ord)].kind : ColumnKind::Text);
+    }
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row;
+        row.rowid = sqlite3_column_int64(stmt, 0);
+        row.values.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) row.values.push_back(sqlite::column(stmt, i + 1, m_kinds[static_cast<size_t>(i)]));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(m_db->lastError()));
+    m_rows = std::move(rows);
+    m_pos = 0;
+    m_onDeleted = false;
+    m_noMatch = false;
+    m_mode = Mode::None;
+    return Status::ok();
+}
+
+bool RecordSet::eof() const { return m_rows.empty() || m_pos >= static_cast<int>(m_rows.size()); }
+bool RecordSet::bof() const { return m_rows.empty() || m_pos < 0; }
+
+void RecordSet::moveFirst() {
+    cancelUpdate();
+    m_onDeleted = false;
+    m_pos = m_rows.empty() ? 0 : 0;
+}
+
+void RecordSet::moveLast() {
+    cancelUpdate();
+    m_onDeleted = false;
+    m_pos = m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) - 1;
+}
+
+void RecordSet::moveNext() {
+    cancelUpdate();
+    if (m_onDeleted) {
+        m_onDeleted = false;  // the hole already sits before the next row
+        return;
+    }
+    if (m_pos < static_cast<int>(m_rows.size())) ++m_pos;
+}
+
+void RecordSet::movePrevious() {
+    cancelUpdate();
+    m_onDeleted = false;
+    if (m_pos >= 0) --m_pos;
+}
+
+int RecordSet::absolutePosition() const {
+    if (m_onDeleted || bof() || eof()) return -1;
+    return m_pos;
+}
+
+Status RecordSet::setAbsolutePosition(int position) {
+    if (position < 0 || position >= static_cast<int>(m_rows.size())) return noCurrentRow();
+    cancelUpdate();
+    m_onDeleted = false;
+    m_pos = position;
+    return Status::ok();
+}
+
+bool RecordSet::matchesRow(const Row& row, const Criteria& criteria) const {
+    for (const Criterion& c : criteria) {
+        const int ord = ordinalOf(c.field);
+        if (ord < 0) return false;
+        if (!matches(row.values[static_cast<size_t>(ord)], c.op, c.value)) return false;
+    }
+    return true;
+}
+
+void RecordSet::findFirst(const Criteria& criteria) {
+    cancelUpdate();
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
+            m_pos = i;
+            m_onDeleted = false;
+            m_noMatch = false;
+            return;
+        }
+    }
+    m_noMatch = true;
+}
+
+void RecordSet::findLast(const Criteria& criteria) {
+    cancelUpdate();
+    for (int i = static_cast<int>(m_rows.size()) - 1; i >= 0; --i) {
+        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
+            m_pos = i;
+            m_onDeleted = false;
+            m_noMatch = false;
+            return;
+        }
+    }
+    m_noMatch = true;
+}
+
+void RecordSet::findNext(const Criteria& criteria) {
+    cancelUpdate();
+    const int start = m_onDeleted ? m_pos : m_pos + 1;
+    for (int i = std::max(start, 0); i < static_cast<int>(m_rows.size()); ++i) {
+        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
+            m_pos = i;
+            m_onDeleted = false;
+            m_noMatch = false;
+            return;
+        }
+    }
+    m_noMatch = true;
+}
+
+void RecordSet::findPrevious(const Criteria& criteria) {
+    cancelUpdate();
+    for (int i = std::min(m_pos - 1, static_cast<int>(m_rows.size()) - 1); i >= 0; --i) {
+        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
+            m_pos = i;
+            m_onDeleted = false;
+            m_noMatch = false;
+            return;
+        }
+    }
+    m_noMatch = true;
+}
+
+const std::vector<QVariant>* RecordSet::currentValues() const {
+    if (m_mode != Mode::None) return &m_buffer;
+    if (m_onDeleted || bof() || eof()) return nullptr;
+    return &m_rows[static_cast<size_t>(m_pos)].values;
+}
+
+QVariant RecordSet::field(int ordinal) const {
+    const auto* values = currentValues();
+    if (!values || ordinal < 0 || ordinal >= static_cast<int>(values->size())) return QVariant();
+    return (*values)[static_cast<size_t>(ordinal)];
+}
+
+QVariant RecordSet::field(const QString& name) const { return field(ordinalOf(name)); }
+
+Status RecordSet::edit() {
+    if (!m_updatable) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลนี้แก้ไขไม่ได้")));
+    if (m_onDeleted || bof() || eof()) return noCurrentRow();
+    m_buffer = m_rows[static_cast<size_t>(m_pos)].values;
+    m_mode = Mode::Edit;
+    return Status::ok();
+}
+
+Status RecordSet::addNew() {
+    if (!m_updatable) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลนี้แก้ไขไม่ได้")));
+    m_buffer.assign(static_cast<size_t>(m_columns.size()), QVariant());
+    m_mode = Mode::Add;
+    return Status::ok();
+}
+
+Status RecordSet::setField(int ordinal, const QVariant& value) {
+    if (m_mode == Mode::None) return notEditing();
+    if (ordinal < 0 || ordinal >= static_cast<int>(m_buffer.size()))
+        return Status::error(storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูลลำดับที่ %1").arg(ordinal)));
+    m_buffer[static_cast<size_t>(ordinal)] = value;
+    return Status::ok();
+}
+
+Status RecordSet::setField(const QString& name, const QVariant& value) {
+    const int ord = ordinalOf(name);
+    if (ord < 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1").arg(name)));
+    return setField(ord, value);
+}
+
+Status RecordSet::update() {
+    if (m_mode == Mode::None) return notEditing();
+    QStringList cols;
+    for (const QString& c : m_columns) cols << sqlite::quoted(c);
+    QVariantList params(m_buffer.begin(), m_buffer.end());
+    const QString table = sqlite::quoted(m_table->name);
+    if (m_mode == Mode::Edit) {
+        QStringList sets;
+        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+        params << m_rows[static_cast<size_t>(m_pos)].rowid;
+        Status s = m_db->exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), params);
+        if (!s) return s;
+        m_rows[static_cast<size_t>(m_pos)].values = m_buffer;
+    } else {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+        Status s = m_db->exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
+        if (!s) return s;
+        Row row;
+        row.rowid = sqlite3_last_insert_rowid(m_db->handle());
+        row.values = m_buffer;
+        const bool wasEmpty = m_rows.empty();
+        m_rows.push_back(std::move(row));
+        if (wasEmpty) m_pos = 0;
+    }
+    m_mode = Mode::None;
+    m_buffer.clear();
+    return Status::ok();
+}
+
+void RecordSet::cancelUpdate() {
+    m_mode = Mode::None;
+    m_buffer.clear();
+}
+
+Status RecordSet::deleteCurrent() {
+    if (!m_updatable) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลนี้แก้ไขไม่ได้")));
+    cancelUpdate();
+    if (m_onDeleted || bof() || eof()) return noCurrentRow();
+    Status s = m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoted(m_table->name)),
+                          {m_rows[static_cast<size_t>(m_pos)].rowid});
+    if (!s) return s;
+    m_rows.erase(m_rows.begin() + m_pos);
+    m_onDeleted = true;
+    return Status::ok();
+}
+
+void RecordSet::close() {
+    m_rows.clear();
+    m_db = nullptr;
+    m_mode = Mode::None;
+}
+
+}  // namespace velloq
