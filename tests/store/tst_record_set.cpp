@@ -1,0 +1,232 @@
+// The store's record-set contract on a real encrypted store file.
+#include <QtTest>
+
+#include "store/database.h"
+#include "store/record_set.h"
+#include "temp_store.h"
+
+using namespace velloq;
+
+class TestRecordSet : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempStore> m_store;
+    Database& db() { return m_store->db(); }
+    std::unique_ptr<RecordSet> open(const QString& table, const Criteria& where = {}, const QStringList& order = {}) {
+        auto rs = db().openTable(table, where, order);
+        if (!rs) qFatal("%s", qPrintable(rs.message()));
+        return std::move(rs.value());
+    }
+    void addItems(const QStringList& numbers) {
+        for (const QString& n : numbers)
+            QVERIFY(db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1"), QStringLiteral("nonum")},
+                                   {n, n.toInt() % 3}).isOk());
+    }
+
+private slots:
+    void init() {
+        m_store = std::make_unique<test::TempStore>();
+        QVERIFY2(m_store->isValid(), qPrintable(m_store->error()));
+    }
+
+    void emptySetIsAtBothEnds() {
+        auto rs = open(QStringLiteral("answer"));
+        QVERIFY(rs->eof());
+        QVERIFY(rs->bof());
+        QCOMPARE(rs->recordCount(), 0);
+        QVERIFY(!rs->field(item::no1).isValid());
+        rs->findFirst({equals(QStringLiteral("no1"), QStringLiteral("001"))});
+        QVERIFY(rs->noMatch());
+        QVERIFY(!rs->edit().isOk());
+    }
+
+    void movesAndEnds() {
+        addItems({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")});
+        auto rs = open(QStringLiteral("answer"));
+        QCOMPARE(rs->recordCount(), 3);
+        QVERIFY(!rs->eof());
+        QVERIFY(!rs->bof());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("001"));
+        QCOMPARE(rs->absolutePosition(), 0);
+        rs->moveNext();
+        rs->moveNext();
+        QCOMPARE(rs->text(QStringLiteral("no1")), QStringLiteral("003"));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        QVERIFY(!rs->bof());
+        rs->moveLast();
+        QCOMPARE(rs->absolutePosition(), 2);
+        rs->moveFirst();
+        rs->movePrevious();
+        QVERIFY(rs->bof());
+        QVERIFY(!rs->eof());
+        QVERIFY(rs->setAbsolutePosition(1).isOk());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("002"));
+    }
+
+    void tableOrderIsInsertionOrder() {
+        addItems({QStringLiteral("003"), QStringLiteral("001"), QStringLiteral("002")});
+        auto rs = open(QStringLiteral("answer"));
+        QStringList seen;
+        for (; !rs->eof(); rs->moveNext()) seen << rs->text(item::no1);
+        QCOMPARE(seen, (QStringList{QStringLiteral("003"), QStringLiteral("001"), QStringLiteral("002")}));
+        auto sorted = open(QStringLiteral("answer"), {}, {QStringLiteral("no1")});
+        QCOMPARE(sorted->text(item::no1), QStringLiteral("001"));
+    }
+
+    void findsWithNoMatchFlag() {
+        addItems({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004")});
+        auto rs = open(QStringLiteral("answer"));
+        const Criteria byObjective{equals(QStringLiteral("nonum"), 1)};
+        rs->findFirst(byObjective);
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("001"));
+        rs->findNext(byObjective);
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("004"));
+        rs->findNext(byObjective);
+        QVERIFY(rs->noMatch());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("004"));  // a failed find leaves the row
+        rs->findPrevious(byObjective);
+        QCOMPARE(rs->text(item::no1), QStringLiteral("001"));
+        rs->findFirst({equals(QStringLiteral("no1"), QStringLiteral("009"))});
+        QVERIFY(rs->noMatch());
+        rs->findFirst({notNull(QStringLiteral("richt"))});
+        QVERIFY(rs->noMatch());
+    }
+
+    void nullIsDistinctFromEmptyText() {
+        auto rs = open(QStringLiteral("answer"));
+        QVERIFY(rs->addNew().isOk());
+        QVERIFY(rs->setField(item::no1, QStringLiteral("001")).isOk());
+        QVERIFY(rs->setField(item::stem, QString(QLatin1String(""))).isOk());
+        QVERIFY(rs->update().isOk());
+        auto again = open(QStringLiteral("answer"));
+        QVERIFY(again->field(item::stem).isValid());
+        QCOMPARE(again->text(item::stem), QString());
+        QVERIFY(!again->field(item::richt).isValid());
+        again->findFirst({notNull(QStringLiteral("stem"))});
+        QVERIFY(!again->noMatch());
+        again->findFirst({notNull(QStringLiteral("richt"))});
+        QVERIFY(again->noMatch());
+    }
+
+    void valuesAreBoundNeverSql_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << QStringLiteral("O'Brien");
+        QTest::newRow("sql") << QStringLiteral("x' OR '1'='1");
+        QTest::newRow("thai") << QStringLiteral("นางสาวสมศรี ใจดี");
+        QTest::newRow("double quote") << QStringLiteral("a\"b\";DROP TABLE book;--");
+    }
+    void valuesAreBoundNeverSql() {
+        QFETCH(QString, value);
+        m_store->addStudent(QStringLiteral("other"), QStringLiteral("นาย"), QStringLiteral("x"), QStringLiteral("1"),
+                            QStringLiteral("ม.1/1"));
+        m_store->addStudent(value, QStringLiteral("นาย"), value, QStringLiteral("2"), QStringLiteral("ม.1/1"));
+        auto rs = open(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), value)});
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(allstu1::stud_name), value);
+        auto all = open(QStringLiteral("allstu1"));
+        all->findFirst({equals(QStringLiteral("stud_name"), value)});
+        QVERIFY(!all->noMatch());
+        QCOMPARE(all->text(allstu1::stud_code), value);
+        QCOMPARE(db().countRows(QStringLiteral("book")), 0);
+        QVERIFY(db().deleteRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), value)}).isOk());
+        QCOMPARE(db().countRows(QStringLiteral("allstu1")), 1);
+    }
+
+    void editAddDeleteRoundTrip() {
+        addItems({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")});
+        auto rs = open(QStringLiteral("answer"));
+        QVERIFY(!rs->setField(item::stem, QStringLiteral("x")).isOk());  // not editing
+        rs->moveNext();
+        QVERIFY(rs->edit().isOk());
+        QVERIFY(rs->setField(QStringLiteral("objtext"), QStringLiteral("จุดประสงค์")).isOk());
+        QVERIFY(rs->setField(item::anadate, QDate(2026, 12, 13)).isOk());
+        QVERIFY(rs->setField(item::p1, QStringLiteral("0.45")).isOk());
+        QVERIFY(rs->update().isOk());
+        QVERIFY(rs->addNew().isOk());
+        QVERIFY(rs->setField(item::no1, QStringLiteral("004")).isOk());
+        QVERIFY(rs->update().isOk());
+        QCOMPARE(rs->text(item::no1), QStringLiteral("002"));  // add new keeps the current row
+        QCOMPARE(rs->recordCount(), 4);
+        QVERIFY(rs->deleteCurrent().isOk());
+        rs->moveNext();
+        QCOMPARE(rs->text(item::no1), QStringLiteral("003"));
+
+        auto again = open(QStringLiteral("answer"));
+        QStringList seen;
+        for (; !again->eof(); again->moveNext()) seen << again->text(item::no1);
+        QCOMPARE(seen, (QStringList{QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("004")}));
+        again->findFirst({equals(QStringLiteral("objtext"), QStringLiteral("จุดประสงค์"))});
+        QVERIFY(again->noMatch());  // that row was deleted
+        QVERIFY(db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1"), QStringLiteral("anadate"),
+                                                          QStringLiteral("p1")},
+                               {QStringLiteral("005"), QDate(2026, 1, 2), QStringLiteral("0.45")}).isOk());
+        again->refresh();
+        again->moveLast();
+        QCOMPARE(again->field(item::anadate).toDate(), QDate(2026, 1, 2));
+        QCOMPARE(again->field(item::p1).toDouble(), 0.45);
+    }
+
+    void refreshSeesOtherWritersAndCancelledEditChangesNothing() {
+        addItems({QStringLiteral("001")});
+        auto a = open(QStringLiteral("answer"));
+        auto b = open(QStringLiteral("answer"));
+        QVERIFY(a->edit().isOk());
+        QVERIFY(a->setField(item::stem, QStringLiteral("new")).isOk());
+        a->moveFirst();  // a move drops the pending edit
+        QVERIFY(b->refresh().isOk());
+        QVERIFY(!b->field(item::stem).isValid());
+        QVERIFY(a->edit().isOk());
+        QVERIFY(a->setField(item::stem, QStringLiteral("new")).isOk());
+        QVERIFY(a->update().isOk());
+        QVERIFY(!b->field(item::stem).isValid());
+        QVERIFY(b->refresh().isOk());
+        QCOMPARE(b->text(item::stem), QStringLiteral("new"));
+    }
+
+    void distinctValuesAscending() {
+        m_store->addLevel(QStringLiteral("ม.2/1"), QStringLiteral("ม.2"));
+        m_store->addLevel(QStringLiteral("ม.1/1"), QStringLiteral("ม.1"));
+        m_store->addLevel(QStringLiteral("ม.1/2"), QStringLiteral("ม.1"));
+        auto rs = db().openDistinct(QStringLiteral("level1"), QStringLiteral("class"));
+        QVERIFY(rs.isOk());
+        QCOMPARE(rs.value()->recordCount(), 2);
+        QCOMPARE(rs.value()->text(0), QStringLiteral("ม.1"));
+        QVERIFY(!rs.value()->edit().isOk());
+    }
+
+    void unknownTablesAndFieldsAreErrors() {
+        QVERIFY(!db().openTable(QStringLiteral("answer219")).isOk());
+        QVERIFY(!db().openTable(QStringLiteral("book; DROP TABLE book")).isOk());
+        QVERIFY(!db().openTable(QStringLiteral("book"), {equals(QStringLiteral("nosuch"), 1)}).isOk());
+        QVERIFY(!db().insertRow(QStringLiteral("book"), {QStringLiteral("code")}, {}).isOk());
+        QVERIFY(db().tableNames().contains(QStringLiteral("book")));
+    }
+
+    void transactionsRollBackAndNest() {
+        {
+            Transaction t(db());
+            QVERIFY(t.status().isOk());
+            m_store->addLevel(QStringLiteral("a"), QStringLiteral("a"));
+        }  // not committed
+        QCOMPARE(db().countRows(QStringLiteral("level1")), 0);
+        {
+            Transaction outer(db());
+            m_store->addLevel(QStringLiteral("a"), QStringLiteral("a"));
+            {
+                Transaction inner(db());
+                m_store->addLevel(QStringLiteral("b"), QStringLiteral("b"));
+            }
+            QCOMPARE(db().countRows(QStringLiteral("level1")), 1);
+            QVERIFY(outer.commit().isOk());
+        }
+        QCOMPARE(db().countRows(QStringLiteral("level1")), 1);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordSet)
+#include "tst_record_set.moc"
