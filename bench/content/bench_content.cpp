@@ -1,0 +1,101 @@
+// Deciphering and showing one item: a stem and five choices, about 2 KB of RTF each.
+#include "content/content_box.h"
+#include "content/content_file.h"
+#include "content/content_paths.h"
+#include "richtext/rich_text_box.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kKey = u"Lanterns"_s;
+
+// An item text in the style of the Windows rich-text control: Thai in code page 874, a formula with super- and
+// subscripts, a Symbol-font character, bold and colour, about 2 KB in all.
+QByteArray itemRtf(int variant) {
+    QByteArray rtf(
+        "{\\rtf1\\ansi\\ansicpg874\\deff0\\deflang1054{\\fonttbl{\\f0\\fnil\\fcharset222 Angsana New;}"
+        "{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\froman\\fcharset0 Times New Roman;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+        "\\viewkind4\\uc1\\pard\\lang1054\\f0\\fs32 ");
+    int line = 0;
+    while (rtf.size() < 1900) {
+        rtf += "\\'a1\\'d2\\'c3\\'ba\\'c7\\'a1\\'a4\\'e8\\'d2 \\b ";
+        rtf += QByteArray::number(variant * 100 + line);
+        rtf += "\\b0  \\f2 x\\super 2\\nosupersub  + y\\sub i\\nosupersub  \\f1\\'b4\\f0  "
+               "\\cf1\\i \\'a8\\'d3\\'b9\\'c7\\'b9\\'a8\\'c3\\'d4\\'a7\\cf0\\i0\\par\r\n";
+        ++line;
+    }
+    rtf += "}\r\n";
+    return rtf;
+}
+
+// Six enciphered content files of one item, written once.
+struct ItemFiles {
+    QTemporaryDir dir;
+    std::array<QString, 6> paths;
+
+    ItemFiles() {
+        const velloq::ContentPaths content(dir.path());
+        paths[0] = content.stem(12, u"007"_s);
+        for (int k = 1; k <= 5; ++k) paths[k] = content.choice(12, u"007"_s, k);
+        for (int n = 0; n < 6; ++n) {
+            if (!velloq::writeContentFile(paths[n], itemRtf(n), kKey)) qFatal("cannot write the item files");
+        }
+    }
+};
+
+ItemFiles& itemFiles() {
+    static ItemFiles files;
+    return files;
+}
+
+void BM_DecipherItem(benchmark::State& state) {
+    ItemFiles& files = itemFiles();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const QString& path : files.paths) {
+            velloq::Result<QByteArray> rtf = velloq::readContentFile(path, kKey);
+            if (!rtf) state.SkipWithError("cannot read an item file");
+            bytes += rtf->size();
+            benchmark::DoNotOptimize(rtf->data());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_DecipherItem)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowItemInSixBoxes(benchmark::State& state) {
+    ItemFiles& files = itemFiles();
+    std::array<std::unique_ptr<velloq::RichTextBox>, 6> boxes;
+    for (auto& box : boxes) box = std::make_unique<velloq::RichTextBox>();
+    for (auto _ : state) {
+        for (int n = 0; n < 6; ++n) {
+            if (!velloq::showContentFile(files.paths[n], boxes[n].get(), kKey)) {
+                state.SkipWithError("cannot show an item file");
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ShowItemInSixBoxes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
