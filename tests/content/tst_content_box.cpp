@@ -1,0 +1,126 @@
+#include "content/content_box.h"
+#include "content/content_file.h"
+#include "content/content_paths.h"
+#include "richtext/rich_text_box.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+using namespace Qt::StringLiterals;
+
+namespace velloq {
+
+namespace {
+
+const QString kKey = u"Lanterns"_s;
+
+const QByteArray kThaiRtf(
+    "{\\rtf1\\ansi\\ansicpg874\\deff0{\\fonttbl{\\f0\\fnil\\fcharset222 Angsana New;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+    "\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "\\viewkind4\\uc1\\pard\\qc\\lang1054\\f0\\fs32 \\b \\'a1\\'d2\\'c3\\'ba\\'c7\\'a1\\b0  x\\super 2\\nosupersub "
+    " \\f1\\'b4\\f0  \\cf1\\i \\u3592?\\'d3\\cf0\\i0\\par\r\n}\r\n");
+
+QByteArray pictureRtf() {
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(2, 2, 6, 4, Qt::blue);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 picture: "
+           "{\\pict\\pngblip\\picw12\\pich8\\picwgoal180\\pichgoal120 " +
+           png.toHex() + "}\\par}";
+}
+
+}  // namespace
+
+class TestContentBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A content file written from a box and shown in another box gives the same RTF.
+    void writtenThenShownGivesTheSameRtf_data() {
+        QTest::addColumn<QByteArray>("source");  // RTF loaded into the first box, empty for typed text
+        QTest::newRow("Thai item from the Windows control") << kThaiRtf;
+        QTest::newRow("picture") << pictureRtf();
+        QTest::newRow("typed and formatted") << QByteArray();
+    }
+    void writtenThenShownGivesTheSameRtf() {
+        QFETCH(QByteArray, source);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = ContentPaths(dir.path()).choice(12, u"007"_s, 4);
+
+        RichTextBox written;
+        if (source.isEmpty()) {
+            written.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&written));
+            written.setFocus();
+            QTest::keyClicks(&written, u"ข้อใดถูก "_s);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            bold.setForeground(Qt::darkGreen);
+            written.mergeCurrentCharFormat(bold);
+            QTest::keyClicks(&written, u"x + y"_s);
+        } else {
+            written.setTextRtf(source);
+        }
+        const auto rtf = written.textRtf();
+        QVERIFY(!written.toPlainText().isEmpty());
+
+        const Status saved = writeContentFile(written, path, kKey);
+        QVERIFY2(saved.isOk(), qPrintable(saved.message()));
+        QCOMPARE(QFileInfo(path).size(), qint64(rtf.size()));
+
+        RichTextBox shown;
+        const Status read = showContentFile(path, &shown, kKey);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(shown.textRtf(), rtf);
+        QCOMPARE(shown.toPlainText(), written.toPlainText());
+    }
+
+    // A file that cannot be shown leaves the box empty and says why.
+    void failureLeavesTheBoxEmpty_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"missing"_s << u"ไม่พบแฟ้ม"_s;
+        QTest::newRow("empty") << u"empty"_s << u"ว่างเปล่า"_s;
+        QTest::newRow("other key") << u"other key"_s << u"รหัสอื่น"_s;
+    }
+    void failureLeavesTheBoxEmpty() {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = ContentPaths(dir.path()).stem(12, u"007"_s);
+        if (setup == u"empty"_s) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (setup == u"other key"_s) {
+            QVERIFY(writeContentFile(path, kThaiRtf, u"Candles"_s).isOk());
+        }
+        RichTextBox box;
+        box.setTextRtf(kThaiRtf);
+        QVERIFY(!box.toPlainText().isEmpty());
+
+        const Status shown = showContentFile(path, &box, kKey);
+        QVERIFY(!shown.isOk());
+        QVERIFY2(shown.message().contains(u"โจทย์ข้อ 007 วิชาที่ 12"_s), qPrintable(shown.message()));
+        QVERIFY2(shown.message().contains(path), qPrintable(shown.message()));
+        QVERIFY2(shown.message().contains(reason), qPrintable(shown.message()));
+        QVERIFY(box.toPlainText().isEmpty());
+    }
+};
+
+}  // namespace velloq
+
+QTEST_MAIN(velloq::TestContentBox)
+#include "tst_content_box.moc"
