@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <QFont>
+
+#include <cstdio>
+
+#include "app/app_main.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velloq"));
+    QApplication::setApplicationDisplayName(QStringLiteral("โปรแกรมคลังข้อสอบ"));
+    const velloq::CommandLine options = velloq::parseCommandLine(QApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", options.error.toUtf8().constData());
+        return 2;
+    }
+    return velloq::runProgram(options);
+}

@@ -1,0 +1,25 @@
+#include "app/screen_registry.h"
+
+#include "app/screen_host.h"
+#include "login/about_box.h"
+#include "login/intro_screen.h"
+#include "login/login_screen.h"
+#include "login/main_menu_screen.h"
+
+namespace velloq {
+
+namespace {
+template <typename T>
+void add(ScreenHost& host, const char* formName) {
+    host.registerScreen(QLatin1String(formName), [](AppContext& c) -> Screen* { return new T(c); });
+}
+}  // namespace
+
+void registerAllScreens(ScreenHost& host) {
+    add<IntroScreen>(host, "Form42");
+    add<LoginScreen>(host, "Form15");
+    add<AboutBox>(host, "Form25");
+    add<MainMenuScreen>(host, "Form12");
+}
+
+}  // namespace velloq

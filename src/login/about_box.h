@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/screen.h"
+
+namespace velloq {
+
+// The about box: the program's name and its makers.
+class AboutBox : public Screen {
+    Q_OBJECT
+
+public:
+    explicit AboutBox(AppContext& context);
+};
+
+}  // namespace velloq

@@ -1,0 +1,224 @@
+#include "login/login_screen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "app/screen_host.h"
+#include "app/shared_state.h"
+#include "login/login_rules.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "store/database.h"
+#include "store/record_set.h"
+
+namespace velloq {
+
+namespace {
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+}  // namespace
+
+LoginScreen::LoginScreen(AppContext& context) : Screen(context, QStringLiteral("Form15")) {
+    setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ "));
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+
+    auto* who = new QGroupBox(QStringLiteral("ผู้เข้าสอบ/ผู้ควบคุม"), central);
+    who->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(who);
+    m_code = new QLineEdit(who);
+    m_code->setObjectName(QStringLiteral("Text1"));
+    m_code->setToolTip(QStringLiteral("รหัสนักเรียน"));
+    m_title = new QComboBox(who);
+    m_title->setObjectName(QStringLiteral("Combo1"));
+    m_title->setEditable(true);
+    m_name = new QLineEdit(who);
+    m_name->setObjectName(QStringLiteral("Text3"));
+    m_class = new QComboBox(who);
+    m_class->setObjectName(QStringLiteral("Combo2"));
+    m_class->setEditable(true);
+    m_class->setInsertPolicy(QComboBox::NoInsert);
+    m_class->setToolTip(QStringLiteral("ระดับชั้น"));
+    m_number = new QLineEdit(who);
+    m_number->setObjectName(QStringLiteral("Text5"));
+    m_number->setToolTip(QStringLiteral("เลขที่"));
+    grid->addWidget(label(QStringLiteral("รหัสผู้สอบ"), "Label1", who), 0, 0);
+    grid->addWidget(m_code, 0, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("ชื่อผู้สอบ"), "Label2", who), 1, 0);
+    grid->addWidget(m_title, 1, 1);
+    grid->addWidget(m_name, 1, 2);
+    grid->addWidget(label(QStringLiteral("สาขาวิชา/ระดับ"), "Label3", who), 2, 0);
+    grid->addWidget(m_class, 2, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("คณะ/เลขที่"), "Label4", who), 3, 0);
+    grid->addWidget(m_number, 3, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto* pass = new QGroupBox(QStringLiteral("ผู้เข้าสอบ/ผู้ควบคุม"), central);
+    pass->setObjectName(QStringLiteral("Frame2"));
+    auto* passGrid = new QGridLayout(pass);
+    m_password = new QLineEdit(pass);
+    m_password->setObjectName(QStringLiteral("Text6"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setToolTip(QStringLiteral("รหัสผ่าน"));
+    passGrid->addWidget(label(QStringLiteral("รหัสผ่าน"), "Label5", pass), 0, 0);
+    passGrid->addWidget(m_password, 0, 1);
+    passGrid->addWidget(label(QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter"), "Label6", pass), 1, 1);
+
+    outer->addWidget(who);
+    outer->addWidget(pass);
+    setCentralWidget(central);
+    setMinimumWidth(520);
+
+    connect(m_code, &QLineEdit::returnPressed, this, &LoginScreen::lookUpExaminee);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::logIn);
+    buildMenus();
+}
+
+void LoginScreen::buildMenus() {
+    ScreenHost* host = ctx().host;
+    QMenu* file = menuBar()->addMenu(QStringLiteral("แฟ้มข้อมูล"));
+    file->setObjectName(QStringLiteral("mfile"));
+    QAction* install = file->addAction(QStringLiteral("ติดตั้งฐานข้อมูล"), this, &LoginScreen::install);
+    install->setObjectName(QStringLiteral("minstall"));
+    install->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    QAction* about = file->addAction(QStringLiteral("ผู้จัดทำโปรแกรม"), this,
+                                     [this, host] { host->showOver(QStringLiteral("Form25"), this); });
+    about->setObjectName(QStringLiteral("mabout"));
+    about->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    if (host->knows(QStringLiteral("Form32"))) {
+        QAction* check = file->addAction(QStringLiteral("ตรวจสอบรายชื่อวิชา"), this,
+                                         [this, host] { host->showOver(QStringLiteral("Form32"), this); });
+        check->setObjectName(QStringLiteral("mcheck"));
+        check->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    }
+    QAction* quit = file->addAction(QStringLiteral("ออกจากโปรแกรม"), this, [host] { host->quit(); });
+    quit->setObjectName(QStringLiteral("mexit"));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    if (host->knows(QStringLiteral("Form24"))) {
+        QMenu* pw = menuBar()->addMenu(QStringLiteral("เปลี่ยนรหัสผ่าน"));
+        pw->setObjectName(QStringLiteral("mpass"));
+        QAction* change = pw->addAction(QStringLiteral("เปลี่ยน&รหัสผ่าน"), this,
+                                        [this, host] { host->showOver(QStringLiteral("Form24"), this); });
+        change->setObjectName(QStringLiteral("mchangepass"));
+        change->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
+    }
+}
+
+void LoginScreen::onLoad() {
+    SharedState& st = *ctx().state;
+    auto rs = ctx().db->openTable(QStringLiteral("password1"));
+    if (!rs) {
+        ctx().dialogs->message(this, rs.message(), QString(), Dialogs::Icon::Critical);
+    } else {
+        RecordSet& p = *rs.value();
+        if (!p.field(password1::keyFile).isValid() || !p.field(password1::responseFile).isValid()) {
+            st.analysis_files_enabled = false;
+        } else {
+            st.key_file_path = p.text(password1::keyFile);
+            st.response_file_path = p.text(password1::responseFile);
+            st.statistics_file_path = p.text(password1::statisticsFile);
+            st.analysis_files_enabled = true;
+        }
+    }
+    m_title->clear();
+    m_title->addItems({QStringLiteral("นาย"), QStringLiteral("นางสาว"), QStringLiteral("ด.ช."), QStringLiteral("ด.ญ.")});
+}
+
+void LoginScreen::onActivate() {
+    SharedState& st = *ctx().state;
+    m_code->setFocus();
+    // The class list is refilled on every activation, never appended to.
+    QStringList rooms;
+    if (auto levels = ctx().db->openTable(QStringLiteral("level1")); levels) {
+        for (RecordSet& l = *levels.value(); !l.eof(); l.moveNext())
+            if (l.field(level1::subclass).isValid()) rooms << l.text(level1::subclass);
+    }
+    rooms.sort();
+    const QString typed = m_class->currentText();
+    m_class->clear();
+    m_class->addItems(rooms);
+    m_class->setCurrentText(typed);
+    if (auto distinct = ctx().db->openDistinct(QStringLiteral("level1"), QStringLiteral("class")); distinct) {
+        RecordSet& d = *distinct.value();
+        for (int k = 0; k < kLevelCount && !d.eof(); ++k, d.moveNext()) st.level_names[k] = d.text(0);
+    }
+    m_title->setCurrentIndex(0);
+}
+
+void LoginScreen::lookUpExaminee() {
+    auto rs = ctx().db->openTable(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), m_code->text())});
+    if (!rs || rs.value()->eof()) return;
+    const RecordSet& r = *rs.value();
+    auto fill = [&r](int field, auto setter) {
+        if (r.field(field).isValid()) setter(r.text(field));
+    };
+    fill(allstu1::stud_code, [this](const QString& v) { m_code->setText(v); });
+    fill(allstu1::stud_prename, [this](const QString& v) { m_title->setCurrentText(v); });
+    fill(allstu1::stud_name, [this](const QString& v) { m_name->setText(v); });
+    fill(allstu1::stud_no1, [this](const QString& v) { m_number->setText(v); });
+    fill(allstu1::stud_room, [this](const QString& v) { m_class->setCurrentText(v); });
+    m_password->setFocus();
+}
+
+void LoginScreen::logIn() {
+    SharedState& st = *ctx().state;
+    auto rs = ctx().db->openTable(QStringLiteral("password1"));
+    if (!rs || rs.value()->eof()) {
+        ctx().dialogs->message(this, rs ? storemsg::engineError(QStringLiteral("ไม่พบข้อมูลรหัสผ่าน")) : rs.message(),
+                               QString(), Dialogs::Icon::Critical);
+        return;
+    }
+    const RecordSet& p = *rs.value();
+    const LoginVerdict verdict = judgeLogin(m_password->text(), p.text(password1::accessSwitch),
+                                            p.text(password1::controllerPassword),
+                                            p.text(password1::examineePassword));
+    if (verdict == LoginVerdict::Ignored) return;
+    if (verdict == LoginVerdict::Wrong) {
+        ctx().dialogs->message(this, QStringLiteral("ป้อนPASSWORDไม่ถูกต้องกรุณาป้อนใหม่"));
+        m_password->clear();
+        m_password->setFocus();
+        return;
+    }
+    st.controller_password = p.text(password1::controllerPassword);
+    st.user_role = verdict == LoginVerdict::Controller;
+    st.student_code = m_code->text();
+    st.student_title = m_title->currentText();
+    st.student_name = m_name->text();
+    st.student_class = m_class->currentText();
+    st.student_number = m_number->text().isEmpty() ? QStringLiteral("0") : m_number->text();
+    st.level_index = levelIndexFor(st.student_class, st.level_names, st.level_index);
+    if (!st.user_role) {
+        auto domen = ctx().db->openTable(QStringLiteral("DOMEN"));
+        if (!domen) {
+            ctx().dialogs->message(this, domen.message(), QString(), Dialogs::Icon::Critical);
+            return;
+        }
+        const StoredExam exam = readStoredExam(*domen.value());
+        st.exam_items = exam.items;
+        st.exam_item_count = static_cast<int>(exam.items.size());
+        st.exam_hours = exam.hours;
+        st.exam_minutes = exam.minutes;
+    }
+    m_password->clear();
+    ctx().host->unload(formName());
+    ctx().host->show(QStringLiteral("Form12"));
+}
+
+void LoginScreen::install() {
+    QString error;
+    if (!ensureFolders(*ctx().settings, &error)) {
+        ctx().dialogs->message(this, error, QString(), Dialogs::Icon::Critical);
+        return;
+    }
+    ctx().dialogs->message(this, QStringLiteral("ติดตั้งเรียบร้อยแล้ว"));
+}
+
+}  // namespace velloq
