@@ -1,0 +1,285 @@
+#include "biff_writer.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace velloq::test {
+
+namespace {
+
+constexpr quint16 BofType = 0x0809;
+constexpr quint16 EofType = 0x000A;
+constexpr quint16 CodepageType = 0x0042;
+constexpr quint16 BoundSheetType = 0x0085;
+constexpr quint16 SstType = 0x00FC;
+constexpr quint16 ContinueType = 0x003C;
+constexpr quint16 DimensionType = 0x0200;
+constexpr quint16 LabelSstType = 0x00FD;
+constexpr quint16 LabelType = 0x0204;
+constexpr quint16 NumberType = 0x0203;
+constexpr quint16 RkType = 0x027E;
+constexpr int MaxRecordPayload = 8224;
+constexpr quint16 DefaultXf = 15;
+
+constexpr quint32 FreeSector = 0xFFFFFFFF;
+constexpr quint32 EndOfChain = 0xFFFFFFFE;
+constexpr quint32 FatSector = 0xFFFFFFFD;
+constexpr quint32 NoStream = 0xFFFFFFFF;
+constexpr int SectorSize = 512;
+
+void put16(QByteArray& out, quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+void set32(QByteArray& out, qsizetype at, quint32 v) { qToLittleEndian(v, out.data() + at); }
+
+bool fitsInBytes(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF) return false;
+    return true;
+}
+
+// The characters of an XLUnicodeString after its length: the option byte, then 8-bit or 16-bit characters.
+QByteArray unicodeChars(const QString& text) {
+    QByteArray out;
+    if (fitsInBytes(text)) {
+        out.append(char(0));
+        for (const QChar c : text) out.append(char(c.unicode()));
+    } else {
+        out.append(char(1));
+        for (const QChar c : text) put16(out, c.unicode());
+    }
+    return out;
+}
+
+QByteArray bof(quint16 kind) {
+    QByteArray p;
+    put16(p, 0x0600);  // BIFF8
+    put16(p, kind);    // 0x0005 workbook globals, 0x0010 worksheet
+    put16(p, 0x0DBB);  // build
+    put16(p, 0x07CC);  // year
+    put32(p, 0);
+    put32(p, 0x00000006);
+    return BiffWriter::record(BofType, p);
+}
+
+QByteArray cellHeader(int row, int column) {
+    QByteArray p;
+    put16(p, quint16(row));
+    put16(p, quint16(column));
+    put16(p, DefaultXf);
+    return p;
+}
+
+}  // namespace
+
+QByteArray BiffWriter::record(quint16 type, const QByteArray& payload) {
+    QByteArray out;
+    put16(out, type);
+    put16(out, quint16(payload.size()));
+    out.append(payload);
+    return out;
+}
+
+void BiffWriter::addSheet(const QString& name) { m_sheets.push_back(Sheet{name, {}, {}, 0, 0, true}); }
+
+BiffWriter::Sheet& BiffWriter::current() {
+    if (m_sheets.empty()) addSheet(QStringLiteral("Sheet1"));
+    return m_sheets.back();
+}
+
+void BiffWriter::grow(int row, int column) {
+    Sheet& sheet = current();
+    sheet.rows = std::max(sheet.rows, row + 1);
+    sheet.columns = std::max(sheet.columns, column + 1);
+}
+
+void BiffWriter::setText(int row, int column, const QString& text, TextKind kind) {
+    grow(row, column);
+    QByteArray p = cellHeader(row, column);
+    if (kind == TextKind::Shared) {
+        qsizetype index = m_strings.indexOf(text);
+        if (index < 0) {
+            index = m_strings.size();
+            m_strings.append(text);
+        }
+        ++m_stringUses;
+        put32(p, quint32(index));
+        current().cells.append(record(LabelSstType, p));
+    } else {
+        put16(p, quint16(text.size()));
+        p.append(unicodeChars(text));
+        current().cells.append(record(LabelType, p));
+    }
+}
+
+void BiffWriter::setNumber(int row, int column, double value, NumberKind kind) {
+    grow(row, column);
+    QByteArray p = cellHeader(row, column);
+    if (kind == NumberKind::Rk) {
+        // An RK holding a 30-bit integer: the value shifted left twice, bit 1 set.
+        put32(p, (quint32(qint32(value)) << 2) | 0x02);
+        current().cells.append(record(RkType, p));
+    } else {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(p, quint32(bits & 0xFFFFFFFF));
+        put32(p, quint32(bits >> 32));
+        current().cells.append(record(NumberType, p));
+    }
+}
+
+void BiffWriter::addGlobalRecord(quint16 type, const QByteArray& payload) { m_globalExtra.append(record(type, payload)); }
+
+void BiffWriter::addSheetRecord(quint16 type, const QByteArray& payload) { current().extra.append(record(type, payload)); }
+
+void BiffWriter::omitDimension() { current().dimension = false; }
+
+QByteArray BiffWriter::workbookStream() const {
+    // Globals: BOF, code page (UTF-16), extra records, one BOUNDSHEET per sheet (offsets patched below), SST, EOF.
+    QByteArray globals = bof(0x0005);
+    {
+        QByteArray p;
+        put16(p, 1200);
+        globals.append(record(CodepageType, p));
+    }
+    globals.append(m_globalExtra);
+    std::vector<qsizetype> offsetFields;
+    for (const Sheet& sheet : m_sheets) {
+        QByteArray p;
+        put32(p, 0);
+        p.append(char(0));  // visible
+        p.append(char(0));  // worksheet
+        p.append(char(sheet.name.size()));
+        p.append(unicodeChars(sheet.name));
+        offsetFields.push_back(globals.size() + 4);
+        globals.append(record(BoundSheetType, p));
+    }
+    if (!m_strings.isEmpty()) {
+        // Strings are never split: one that does not fit in the current record starts a CONTINUE record.
+        QByteArray payload;
+        put32(payload, quint32(m_stringUses));
+        put32(payload, quint32(m_strings.size()));
+        quint16 type = SstType;
+        for (const QString& text : m_strings) {
+            QByteArray item;
+            put16(item, quint16(text.size()));
+            item.append(unicodeChars(text));
+            if (payload.size() + item.size() > MaxRecordPayload) {
+                globals.append(record(type, payload));
+                payload.clear();
+                type = ContinueType;
+            }
+            payload.append(item);
+        }
+        globals.append(record(type, payload));
+    }
+    globals.append(record(EofType, {}));
+
+    QByteArray stream = globals;
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        const Sheet& sheet = m_sheets[i];
+        set32(stream, offsetFields[i], quint32(stream.size()));
+        stream.append(bof(0x0010));
+        if (sheet.dimension) {
+            QByteArray p;
+            put32(p, 0);
+            put32(p, quint32(sheet.rows));
+            put16(p, 0);
+            put16(p, quint16(sheet.columns));
+            put16(p, 0);
+            stream.append(record(DimensionType, p));
+        }
+        stream.append(sheet.cells);
+        stream.append(sheet.extra);
+        stream.append(record(EofType, {}));
+    }
+    return stream;
+}
+
+QByteArray BiffWriter::build() const { return compoundFile(workbookStream()); }
+
+QByteArray BiffWriter::compoundFile(const QByteArray& streamIn) {
+    // Streams under 4096 bytes would belong in the mini stream; pad the workbook past that, as spreadsheet
+    // programs do, so that it lives in ordinary sectors.
+    QByteArray stream = streamIn;
+    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const quint32 streamSize = quint32(stream.size());
+    const quint32 streamSectors = quint32((stream.size() + SectorSize - 1) / SectorSize);
+    stream.append(QByteArray(qsizetype(streamSectors) * SectorSize - stream.size(), '\0'));
+
+    // Sectors: the stream, one directory sector, then the FAT sectors.
+    quint32 fatSectors = 1;
+    while ((streamSectors + 1 + fatSectors) > fatSectors * (SectorSize / 4)) ++fatSectors;
+    const quint32 directorySector = streamSectors;
+    const quint32 firstFatSector = streamSectors + 1;
+    if (fatSectors > 109) qFatal("BiffWriter: workbook too large for a compound file without DIFAT");
+
+    QByteArray header;
+    header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(QByteArray(16, '\0'));  // class id
+    put16(header, 0x003E);                // minor version
+    put16(header, 0x0003);                // major version 3
+    put16(header, 0xFFFE);                // little-endian
+    put16(header, 9);                     // 512-byte sectors
+    put16(header, 6);                     // 64-byte mini sectors
+    header.append(QByteArray(6, '\0'));
+    put32(header, 0);  // directory sectors (always 0 in version 3)
+    put32(header, fatSectors);
+    put32(header, directorySector);
+    put32(header, 0);     // transaction signature
+    put32(header, 4096);  // mini stream cutoff
+    put32(header, EndOfChain);
+    put32(header, 0);
+    put32(header, EndOfChain);
+    put32(header, 0);
+    for (quint32 i = 0; i < 109; ++i) put32(header, i < fatSectors ? firstFatSector + i : FreeSector);
+
+    QByteArray directory;
+    auto entry = [&directory](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        for (const QChar c : name) put16(e, c.unicode());
+        put16(e, 0);
+        const quint16 nameBytes = quint16(e.size());
+        e.append(QByteArray(64 - e.size(), '\0'));
+        put16(e, nameBytes);
+        e.append(char(type));
+        e.append(char(1));  // black
+        put32(e, NoStream);
+        put32(e, NoStream);
+        put32(e, child);
+        e.append(QByteArray(16 + 4 + 8 + 8, '\0'));  // class id, state bits, times
+        put32(e, start);
+        put32(e, size);
+        put32(e, 0);
+        directory.append(e);
+    };
+    entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
+    entry(QStringLiteral("Workbook"), 2, NoStream, 0, streamSize);
+    while (directory.size() < SectorSize) {
+        QByteArray e(128, '\0');
+        set32(e, 68, NoStream);
+        set32(e, 72, NoStream);
+        set32(e, 76, NoStream);
+        directory.append(e);
+    }
+
+    QByteArray fat;
+    for (quint32 s = 0; s < streamSectors; ++s) put32(fat, s + 1 < streamSectors ? s + 1 : EndOfChain);
+    put32(fat, EndOfChain);  // directory
+    for (quint32 i = 0; i < fatSectors; ++i) put32(fat, FatSector);
+    while (fat.size() < qsizetype(fatSectors) * SectorSize) put32(fat, FreeSector);
+
+    return header + stream + directory + fat;
+}
+
+}  // namespace velloq::test
