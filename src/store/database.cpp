@@ -184,6 +184,25 @@ Status Database::exec(const QString& sql, const QVariantList& params) {
     return Status::ok();
 }
 
+Status Database::query(const QString& sql, const QVariantList& params,
+                       const std::function<void(const QVariantList&)>& row) {
+    sqlite3_stmt* stmt = sqlite::prepare(m_db, sql);
+    if (!stmt) return Status::error(storemsg::engineError(lastError()));
+    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
+    const int n = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList values;
+        for (int i = 0; i < n; ++i) values << sqlite::column(stmt, i, ColumnKind::Text);
+        row(values);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(lastError()));
+    return Status::ok();
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
 Result<std::unique_ptr<RecordSet>> Database::openTable(const QString& table, const Criteria& where,
                                                       const QStringList& orderBy) {
     const TableDef* def = findTable(table);

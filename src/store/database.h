@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     // Used by record sets.
     sqlite3* handle() const { return m_db; }
     Status exec(const QString& sql, const QVariantList& params = {});
+    // Runs a fixed query text with bound values and hands each result row to `row`.
+    Status query(const QString& sql, const QVariantList& params, const std::function<void(const QVariantList&)>& row);
+    qint64 lastInsertRowId() const;
 
 private:
     Database(sqlite3* db, QString path);

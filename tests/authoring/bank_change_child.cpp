@@ -1,0 +1,37 @@
+// A process that runs one bank change on a store and kills itself at a given stage and step, so that tests can
+// check what a kill leaves behind. Usage: bank_change_child STORE PASSWORD CONTENT delete STAGE STEP
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+#include "authoring/renumber.h"
+#include "authoring/subject.h"
+#include "content/content_paths.h"
+#include "store/database.h"
+
+using namespace velloq;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 7) return 2;
+    auto db = Database::open(args[1], args[2], Database::OpenMode::Existing);
+    if (!db) return 2;
+    const QString stageName = args[5];
+    const int step = args[6].toInt();
+    const BankChange::Stage stage = stageName == QLatin1String("records")   ? BankChange::Stage::Records
+                                    : stageName == QLatin1String("sources") ? BankChange::Stage::Sources
+                                                                            : BankChange::Stage::Targets;
+    auto killAt = [stage, step](BankChange::Stage s, int done, int) {
+        if (s == stage && done == step) _exit(3);
+    };
+    auto subject = loadSubject(*db.value(), 7);
+    Subject sub = subject ? subject.value()
+                          : Subject{7, QStringLiteral("x"), QStringLiteral("O"), QStringLiteral("5")};
+    ContentPaths paths(args[3]);
+    if (args[4] == QLatin1String("delete")) {
+        auto r = deleteItemAndRenumber(*db.value(), sub, paths, 0, QStringLiteral("001"), killAt);
+        return r ? 0 : 1;
+    }
+    return 2;
+}
