@@ -7,6 +7,7 @@
 #include "app/screen_host.h"
 #include "app/screen_registry.h"
 #include "app/shared_state.h"
+#include "authoring/bank_change.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -56,6 +57,9 @@ int runProgram(const CommandLine& options) {
         return 1;
     }
     QFile::setPermissions(settings.storeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A change of the bank that a crash or a kill interrupted is completed before anyone works on the bank.
+    if (Status s = recoverBankChanges(*db.value(), settings.contentFolder()); !s)
+        dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
 
     SharedState state;
     SystemClock clock;

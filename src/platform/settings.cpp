@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace velloq {
 
@@ -33,6 +34,26 @@ Settings defaults(const QString& programFolder, const QString& settingsFile) {
     s.printFont = QStringLiteral("TlwgTypo");
     s.settingsFile = settingsFile;
     return s;
+}
+
+// Whether the bytes read as a settings file: UTF-8 text whose lines are comments, "[section]" headings or
+// "key=value" pairs inside a section.
+bool looksLikeSettings(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(u'\0'))) return false;
+    bool inSection = false;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']')) return false;
+            inSection = true;
+            continue;
+        }
+        if (!inSection || !line.contains(u'=')) return false;
+    }
+    return true;
 }
 
 void restrictToOwner(const QString& path) {
@@ -73,8 +94,11 @@ LoadedSettings loadSettings(const QString& dataDir) {
         writeDefaults(out.settings, !fixedFolder);
         return out;
     }
+    QFile raw(file);
+    const bool readable = raw.open(QIODevice::ReadOnly);
+    const QByteArray bytes = readable ? raw.read(1 << 20) : QByteArray();
     QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
+    if (!readable || !looksLikeSettings(bytes) || ini.status() != QSettings::NoError) {
         out.warning = QStringLiteral("แฟ้มค่าตั้งของโปรแกรม %1 เสียหายหรืออ่านไม่ได้ โปรแกรมจะใช้ค่าเริ่มต้นแทน").arg(file);
         return out;
     }
