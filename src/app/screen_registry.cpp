@@ -2,9 +2,12 @@
 
 #include "app/screen_host.h"
 #include "login/about_box.h"
+#include "login/access_switch_screen.h"
+#include "login/change_password_screen.h"
 #include "login/intro_screen.h"
 #include "login/login_screen.h"
 #include "login/main_menu_screen.h"
+#include "login/unlock_prompt.h"
 
 namespace velloq {
 
@@ -20,6 +23,9 @@ void registerAllScreens(ScreenHost& host) {
     add<LoginScreen>(host, "Form15");
     add<AboutBox>(host, "Form25");
     add<MainMenuScreen>(host, "Form12");
+    add<ChangePasswordScreen>(host, "Form24");
+    add<AccessSwitchScreen>(host, "Form38");
+    add<UnlockPrompt>(host, "Form39");
 }
 
 }  // namespace velloq
