@@ -1,16 +1,15 @@
 // Deciphering and showing one item: a stem and five choices, about 2 KB of RTF each.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <array>
+#include <memory>
+
 #include "content/content_box.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
 #include "richtext/rich_text_box.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <memory>
 
 namespace {
 
@@ -30,8 +29,9 @@ QByteArray itemRtf(int variant) {
     while (rtf.size() < 1900) {
         rtf += "\\'a1\\'d2\\'c3\\'ba\\'c7\\'a1\\'a4\\'e8\\'d2 \\b ";
         rtf += QByteArray::number(variant * 100 + line);
-        rtf += "\\b0  \\f2 x\\super 2\\nosupersub  + y\\sub i\\nosupersub  \\f1\\'b4\\f0  "
-               "\\cf1\\i \\'a8\\'d3\\'b9\\'c7\\'b9\\'a8\\'c3\\'d4\\'a7\\cf0\\i0\\par\r\n";
+        rtf +=
+            "\\b0  \\f2 x\\super 2\\nosupersub  + y\\sub i\\nosupersub  \\f1\\'b4\\f0  "
+            "\\cf1\\i \\'a8\\'d3\\'b9\\'c7\\'b9\\'a8\\'c3\\'d4\\'a7\\cf0\\i0\\par\r\n";
         ++line;
     }
     rtf += "}\r\n";

@@ -1,14 +1,13 @@
 #include "content/content_tool.h"
 
+#include <QTextDocument>
+#include <optional>
+#include <utility>
+
 #include "content/content_file.h"
 #include "content/safe_file.h"
 #include "platform/settings.h"
 #include "richtext/rtf.h"
-
-#include <QTextDocument>
-
-#include <optional>
-#include <utility>
 
 namespace velloq {
 
@@ -33,12 +32,12 @@ struct Document {
 };
 
 class Tool {
-public:
+  public:
     Tool(QIODevice& out, QIODevice& err) : m_out(out), m_err(err) {}
 
     int run(const QStringList& arguments);
 
-private:
+  private:
     int usage(const QString& problem) {
         if (!problem.isEmpty()) say(problem);
         m_err.write(kUsage.toUtf8());
@@ -90,8 +89,8 @@ int Tool::run(const QStringList& arguments) {
 
     const QString command = positional.takeFirst();
     const qsizetype wanted = command == u"text"_s ? 1 : 2;
-    const bool known = command == u"decipher"_s || command == u"encipher"_s || command == u"text"_s ||
-                       command == u"canonical"_s;
+    const bool known =
+        command == u"decipher"_s || command == u"encipher"_s || command == u"text"_s || command == u"canonical"_s;
     if (!known) return usage(u"ไม่รู้จักคำสั่ง %1"_s.arg(command));
     if (positional.size() != wanted) {
         return usage(u"คำสั่ง %1 ต้องการชื่อแฟ้ม %2 ชื่อ"_s.arg(command).arg(wanted));
@@ -116,7 +115,11 @@ Result<Document> Tool::readDocument(const QString& path) {
     if (!raw) return raw.status();
     if (startsLikeRtf(raw.value())) return Document{std::move(raw).value(), false};
     Result<QByteArray> deciphered = decipherContent(std::move(raw).value(), key(), path);
-    if (!deciphered) return deciphered.status();
+    if (!deciphered) {
+        return Result<Document>::error(
+            u"แฟ้ม %1 ไม่ใช่เอกสาร RTF และถอดรหัสแล้วก็ไม่ได้เอกสาร RTF "
+            "(แฟ้มเสียหาย ไม่ใช่แฟ้มเนื้อหาข้อสอบ หรือเข้ารหัสด้วยรหัสอื่น)"_s.arg(path));
+    }
     return Document{std::move(deciphered).value(), true};
 }
 

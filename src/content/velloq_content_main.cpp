@@ -1,10 +1,9 @@
 // velloq-content: deciphers, enciphers and shows item content files from the command line.
-#include "content/content_tool.h"
-
 #include <QFile>
 #include <QGuiApplication>
-
 #include <cstdio>
+
+#include "content/content_tool.h"
 
 int main(int argc, char** argv) {
     // The tool never opens a window; it needs the GUI library only for fonts and documents.

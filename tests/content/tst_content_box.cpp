@@ -1,8 +1,3 @@
-#include "content/content_box.h"
-#include "content/content_file.h"
-#include "content/content_paths.h"
-#include "richtext/rich_text_box.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -10,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+
+#include "content/content_box.h"
+#include "content/content_file.h"
+#include "content/content_paths.h"
+#include "richtext/rich_text_box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +45,7 @@ QByteArray pictureRtf() {
 class TestContentBox : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // A content file written from a box and shown in another box gives the same RTF.
     void writtenThenShownGivesTheSameRtf_data() {
         QTest::addColumn<QByteArray>("source");  // RTF loaded into the first box, empty for typed text

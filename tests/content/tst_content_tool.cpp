@@ -1,9 +1,3 @@
-#include "content/content_file.h"
-#include "content/content_tool.h"
-#include "content/item_cipher.h"
-#include "platform/settings.h"
-#include "richtext/rtf.h"
-
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+
+#include "content/content_file.h"
+#include "content/content_tool.h"
+#include "content/item_cipher.h"
+#include "platform/settings.h"
+#include "richtext/rtf.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,7 +70,7 @@ QString corpusFolder() {
 class TestContentTool : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // The command line itself, in-process.
     void commandLineErrors_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -78,13 +78,11 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << u"วิธีใช้"_s;
         QTest::newRow("unknown command") << QStringList{u"shred"_s, u"a"_s} << u"ไม่รู้จักคำสั่ง shred"_s;
         QTest::newRow("decipher without OUT") << QStringList{u"decipher"_s, u"a"_s} << u"ต้องการชื่อแฟ้ม 2 ชื่อ"_s;
-        QTest::newRow("text with two files") << QStringList{u"text"_s, u"a"_s, u"b"_s}
-                                             << u"ต้องการชื่อแฟ้ม 1 ชื่อ"_s;
-        QTest::newRow("key without value") << QStringList{u"text"_s, u"a"_s, u"--key"_s}
-                                           << u"ตัวเลือก --key ต้องมีค่าตามหลัง"_s;
+        QTest::newRow("text with two files") << QStringList{u"text"_s, u"a"_s, u"b"_s} << u"ต้องการชื่อแฟ้ม 1 ชื่อ"_s;
+        QTest::newRow("key without value")
+            << QStringList{u"text"_s, u"a"_s, u"--key"_s} << u"ตัวเลือก --key ต้องมีค่าตามหลัง"_s;
         QTest::newRow("empty key") << QStringList{u"--key"_s, QString(), u"text"_s, u"a"_s} << u"ต้องไม่ว่าง"_s;
-        QTest::newRow("unknown option") << QStringList{u"--force"_s, u"text"_s, u"a"_s}
-                                        << u"ไม่รู้จักตัวเลือก --force"_s;
+        QTest::newRow("unknown option") << QStringList{u"--force"_s, u"text"_s, u"a"_s} << u"ไม่รู้จักตัวเลือก --force"_s;
     }
     void commandLineErrors() {
         QFETCH(QStringList, arguments);
@@ -112,14 +110,12 @@ private slots:
         QTest::addColumn<QString>("setting");  // the key written into the settings, empty for the default
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("expectedKey");
-        QTest::newRow("default key from the settings") << QString() << QStringList{u"--data-dir"_s, u"%DATA%"_s}
-                                                       << u"Lanterns"_s;
-        QTest::newRow("key configured in the settings") << u"Candles"_s
-                                                        << QStringList{u"--data-dir"_s, u"%DATA%"_s} << u"Candles"_s;
-        QTest::newRow("--key overrides the settings") << u"Candles"_s
-                                                      << QStringList{u"--data-dir"_s, u"%DATA%"_s, u"--key"_s,
-                                                                     u"Wiki"_s}
-                                                      << u"Wiki"_s;
+        QTest::newRow("default key from the settings")
+            << QString() << QStringList{u"--data-dir"_s, u"%DATA%"_s} << u"Lanterns"_s;
+        QTest::newRow("key configured in the settings")
+            << u"Candles"_s << QStringList{u"--data-dir"_s, u"%DATA%"_s} << u"Candles"_s;
+        QTest::newRow("--key overrides the settings")
+            << u"Candles"_s << QStringList{u"--data-dir"_s, u"%DATA%"_s, u"--key"_s, u"Wiki"_s} << u"Wiki"_s;
     }
     void encipherThenDecipher() {
         QFETCH(QString, setting);
@@ -175,21 +171,22 @@ private slots:
     void unreadableInputGivesAMessage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("text of a missing file") << QStringList{u"text"_s, u"%DIR%/missing.rtf"_s}
-                                                << u"ไม่พบแฟ้ม %DIR%/missing.rtf"_s;
-        QTest::newRow("decipher a missing file") << QStringList{u"decipher"_s, u"%DIR%/m10015.rtf"_s, u"%DIR%/o"_s}
-                                                 << u"ไม่พบแฟ้ม %DIR%/m10015.rtf"_s;
-        QTest::newRow("encipher a missing file") << QStringList{u"encipher"_s, u"%DIR%/none.rtf"_s, u"%DIR%/o"_s}
-                                                 << u"ไม่พบแฟ้ม %DIR%/none.rtf"_s;
-        QTest::newRow("decipher with the wrong key") << QStringList{u"decipher"_s, u"%DIR%/m120071.rtf"_s,
-                                                                    u"%DIR%/o"_s}
-                                                     << u"เข้ารหัสด้วยรหัสอื่น"_s;
+        QTest::newRow("text of a missing file")
+            << QStringList{u"text"_s, u"%DIR%/missing.rtf"_s} << u"ไม่พบแฟ้ม %DIR%/missing.rtf"_s;
+        QTest::newRow("decipher a missing file")
+            << QStringList{u"decipher"_s, u"%DIR%/m10015.rtf"_s, u"%DIR%/o"_s} << u"ไม่พบแฟ้ม %DIR%/m10015.rtf"_s;
+        QTest::newRow("encipher a missing file")
+            << QStringList{u"encipher"_s, u"%DIR%/none.rtf"_s, u"%DIR%/o"_s} << u"ไม่พบแฟ้ม %DIR%/none.rtf"_s;
+        QTest::newRow("decipher with the wrong key")
+            << QStringList{u"decipher"_s, u"%DIR%/m120071.rtf"_s, u"%DIR%/o"_s} << u"เข้ารหัสด้วยรหัสอื่น"_s;
         QTest::newRow("encipher twice") << QStringList{u"encipher"_s, u"%DIR%/m120071.rtf"_s, u"%DIR%/o"_s}
                                         << u"อาจเป็นแฟ้มที่เข้ารหัสไว้แล้ว"_s;
         QTest::newRow("text of an empty file") << QStringList{u"text"_s, u"%DIR%/empty.rtf"_s} << u"ว่างเปล่า"_s;
-        QTest::newRow("output folder missing") << QStringList{u"decipher"_s, u"%DIR%/m120071.rtf"_s,
-                                                              u"%DIR%/no/such/folder/o.rtf"_s}
-                                               << u"เขียนแฟ้ม %DIR%/no/such/folder/o.rtf ไม่ได้"_s;
+        QTest::newRow("text of a file that is neither")
+            << QStringList{u"text"_s, u"%DIR%/notes.txt"_s} << u"แฟ้ม %DIR%/notes.txt ไม่ใช่เอกสาร RTF"_s;
+        QTest::newRow("output folder missing")
+            << QStringList{u"decipher"_s, u"%DIR%/m120071.rtf"_s, u"%DIR%/no/such/folder/o.rtf"_s}
+            << u"เขียนแฟ้ม %DIR%/no/such/folder/o.rtf ไม่ได้"_s;
     }
     void unreadableInputGivesAMessage() {
         QFETCH(QStringList, arguments);
@@ -198,6 +195,7 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(writeContentFile(dir.filePath(u"m120071.rtf"_s), kThaiRtf, u"Lanterns"_s).isOk());
         QVERIFY(writeRaw(dir.filePath(u"empty.rtf"_s), {}));
+        QVERIFY(writeRaw(dir.filePath(u"notes.txt"_s), "foobar\n"));
         arguments.replaceInStrings(u"%DIR%"_s, dir.path());
         message.replace(u"%DIR%"_s, dir.path());
         const bool wrongKey = QTest::currentDataTag() == QByteArray("decipher with the wrong key");
