@@ -66,48 +66,13 @@ QImage readImage(const QByteArray& data, const char* format, PictureBudget& budg
     return image;
 }
 
-// A device-independent bitmap (no file header) read as a BMP file.
 QImage readDib(const QByteArray& dib, PictureBudget& budget, QString* problem) {
-    *problem = u"รูปภาพเสียหาย อ่านไม่ได้"_s;
-    if (dib.size() < 16) return {};
-    const quint32 headerSize = le32(dib, 0);
-    qint64 width = 0;
-    qint64 height = 0;
-    int bitCount = 0;
-    quint32 compression = 0;
-    quint32 colorsUsed = 0;
-    qsizetype paletteEntry = 4;
-    if (headerSize == 12) {
-        width = le16(dib, 4);
-        height = le16(dib, 6);
-        bitCount = le16(dib, 10);
-        paletteEntry = 3;
-    } else if (headerSize >= 40 && headerSize <= 124 && dib.size() >= static_cast<qsizetype>(headerSize)) {
-        width = static_cast<qint32>(le32(dib, 4));
-        height = std::abs(static_cast<qint64>(static_cast<qint32>(le32(dib, 8))));
-        bitCount = le16(dib, 14);
-        compression = le32(dib, 16);
-        colorsUsed = le32(dib, 32);
-    } else {
+    const QImage image = dibToImage(dib, std::min(kMaxPicturePixels, budget.pixelsLeft));
+    if (image.isNull()) {
+        *problem = u"รูปภาพเสียหาย อ่านไม่ได้"_s;
         return {};
     }
-    if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return {};
-    if (bitCount <= 0 || bitCount > 32) return {};
-    qint64 paletteCount = 0;
-    if (bitCount <= 8) paletteCount = colorsUsed != 0 ? std::min<qint64>(colorsUsed, 256) : (1LL << bitCount);
-    const qint64 masks = (compression == 3 && headerSize == 40) ? 12 : 0;
-    const qint64 bitsOffset = 14 + headerSize + masks + paletteCount * paletteEntry;
-    if (!reserve(budget, width * height)) {
-        *problem = u"รูปภาพใหญ่เกินไป แสดงไม่ได้"_s;
-        return {};
-    }
-    QByteArray file("BM");
-    appendLe32(file, static_cast<quint32>(14 + dib.size()));
-    appendLe32(file, 0);
-    appendLe32(file, static_cast<quint32>(bitsOffset));
-    file.append(dib);
-    QImage image = QImage::fromData(file, "BMP");
-    if (!image.isNull()) problem->clear();
+    reserve(budget, static_cast<qint64>(image.width()) * image.height());
     return image;
 }
 
@@ -221,6 +186,43 @@ const char* kindWord(PictureKind kind) {
 }
 
 }  // namespace
+
+QImage dibToImage(const QByteArray& dib, qint64 maxPixels) {
+    if (dib.size() < 16) return {};
+    const quint32 headerSize = le32(dib, 0);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitCount = 0;
+    quint32 compression = 0;
+    quint32 colorsUsed = 0;
+    qsizetype paletteEntry = 4;
+    if (headerSize == 12) {
+        width = le16(dib, 4);
+        height = le16(dib, 6);
+        bitCount = le16(dib, 10);
+        paletteEntry = 3;
+    } else if (headerSize >= 40 && headerSize <= 124 && dib.size() >= static_cast<qsizetype>(headerSize)) {
+        width = static_cast<qint32>(le32(dib, 4));
+        height = std::abs(static_cast<qint64>(static_cast<qint32>(le32(dib, 8))));
+        bitCount = le16(dib, 14);
+        compression = le32(dib, 16);
+        colorsUsed = le32(dib, 32);
+    } else {
+        return {};
+    }
+    if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || width * height > maxPixels) return {};
+    if (bitCount <= 0 || bitCount > 32) return {};
+    qint64 paletteCount = 0;
+    if (bitCount <= 8) paletteCount = colorsUsed != 0 ? std::min<qint64>(colorsUsed, 256) : (1LL << bitCount);
+    const qint64 masks = (compression == 3 && headerSize == 40) ? 12 : 0;
+    const qint64 bitsOffset = 14 + headerSize + masks + paletteCount * paletteEntry;
+    QByteArray file("BM");
+    appendLe32(file, static_cast<quint32>(14 + dib.size()));
+    appendLe32(file, 0);
+    appendLe32(file, static_cast<quint32>(bitsOffset));
+    file.append(dib);
+    return QImage::fromData(file, "BMP");
+}
 
 DecodedPicture decodePicture(const RtfPicture& picture, PictureBudget& budget) {
     DecodedPicture result;

@@ -73,6 +73,10 @@ QTextImageFormat pictureFormat(QTextDocument* document, PictureKind kind, const 
 // The canonical \pict group for a picture of this kind and data, shown at this size.
 QByteArray pictGroup(PictureKind kind, const QByteArray& data, int pixelWidth, int pixelHeight, QSizeF displaySize);
 
+// A device-independent bitmap (its header, colours and bits, without a file header) as an image; a null image
+// when it is damaged or has more than maxPixels pixels.
+QImage dibToImage(const QByteArray& dib, qint64 maxPixels);
+
 // PNG bytes of an image, always the same for the same image.
 QByteArray encodePng(const QImage& image);
 

@@ -472,16 +472,19 @@ void RtfReader::flushText() {
     m_pendingText.clear();
 }
 
+// Shows the paragraph break and the cell tab that wait for the next content. They belong to what came before
+// that content, so they do not count as shown by the group that holds it.
 void RtfReader::realizeParagraph() {
+    const qint64 emitted = m_emitted;
     if (m_paragraphPending) {
         m_paragraphPending = false;
         m_cursor.insertBlock();
-        ++m_emitted;
     }
     if (m_tabPending) {
         m_tabPending = false;
         emitText(u"\t"_s);
     }
+    m_emitted = emitted;
 }
 
 // A paragraph ends with the paragraph properties in force at its \par; the next one starts when something is

@@ -76,8 +76,10 @@ public:
                            const WmfBrush& brush) = 0;
     virtual void fillRects(const std::vector<WmfRect>& rects, const WmfBrush& brush) = 0;
     virtual void text(const WmfText& text) = 0;
-    // A bitmap of width x height pixels (0xAARRGGBB, top row first) stretched over the box.
-    virtual void image(const WmfRect& box, int width, int height, const std::vector<std::uint32_t>& pixels) = 0;
+    // The part (x, y, width, height; y counted from the top row) of a device-independent bitmap (its header,
+    // colours and bits) stretched over the box and combined with what is drawn by the raster operation.
+    virtual void bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width,
+                        int height, std::uint32_t rasterOperation) = 0;
     virtual void pixel(WmfPoint point, WmfColor color) = 0;
     // Limits later drawing to the union of the rectangles; none lifts the limit.
     virtual void setClip(const std::vector<WmfRect>& rects) = 0;

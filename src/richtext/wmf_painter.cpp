@@ -1,6 +1,7 @@
 #include "richtext/wmf_painter.h"
 
 #include "richtext/code_page.h"
+#include "richtext/rtf_picture.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -186,10 +187,28 @@ void WmfPainter::text(const WmfText& text) {
     m_painter.restore();
 }
 
-void WmfPainter::image(const WmfRect& box, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) return;
-    const QImage source(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4, QImage::Format_ARGB32);
-    m_painter.drawImage(qtRect(box), source);
+QPainter::CompositionMode compositionFor(std::uint32_t rasterOperation) {
+    switch (rasterOperation) {
+        case 0x00EE0086: return QPainter::RasterOp_SourceOrDestination;             // SRCPAINT
+        case 0x008800C6: return QPainter::RasterOp_SourceAndDestination;            // SRCAND
+        case 0x00660046: return QPainter::RasterOp_SourceXorDestination;            // SRCINVERT
+        case 0x00330008: return QPainter::RasterOp_NotSource;                       // NOTSRCCOPY
+        case 0x00440328: return QPainter::RasterOp_SourceAndNotDestination;         // SRCERASE
+        case 0x001100A6: return QPainter::RasterOp_NotSourceAndNotDestination;      // NOTSRCERASE
+        case 0x00BB0226: return QPainter::RasterOp_NotSourceOrDestination;          // MERGEPAINT
+        default: return QPainter::CompositionMode_SourceOver;                       // SRCCOPY and the rest
+    }
+}
+
+void WmfPainter::bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width,
+                        int height, std::uint32_t rasterOperation) {
+    const QByteArray bytes(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
+    const QImage source = dibToImage(bytes, 16LL * 1024 * 1024);
+    if (source.isNull()) return;
+    m_painter.save();
+    m_painter.setCompositionMode(compositionFor(rasterOperation));
+    m_painter.drawImage(qtRect(box), source.convertToFormat(QImage::Format_RGB32), QRectF(x, y, width, height));
+    m_painter.restore();
 }
 
 void WmfPainter::pixel(WmfPoint point, WmfColor color) {
@@ -210,9 +229,10 @@ void WmfPainter::setClip(const std::vector<WmfRect>& rects) {
 
 QImage renderWindowsMetafile(const QByteArray& metafile, QSize size) {
     if (size.isEmpty()) return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Raster operations (masks combined with bitmaps) need an image without alpha.
+    QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return {};
-    image.fill(Qt::transparent);
+    image.fill(Qt::white);
     bool played = false;
     {
         WmfPainter painter(&image);

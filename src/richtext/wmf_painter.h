@@ -26,7 +26,8 @@ public:
                    const WmfBrush& brush) override;
     void fillRects(const std::vector<WmfRect>& rects, const WmfBrush& brush) override;
     void text(const WmfText& text) override;
-    void image(const WmfRect& box, int width, int height, const std::vector<std::uint32_t>& pixels) override;
+    void bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width, int height,
+                std::uint32_t rasterOperation) override;
     void pixel(WmfPoint point, WmfColor color) override;
     void setClip(const std::vector<WmfRect>& rects) override;
 
@@ -37,8 +38,8 @@ private:
     QPainter m_painter;
 };
 
-// The metafile drawn into an image of this size (transparent where it draws nothing); a null image when the bytes
-// are not a metafile that can be played.
+// The metafile drawn into an image of this size on white, as paper shows it; a null image when the bytes are not
+// a metafile that can be played.
 QImage renderWindowsMetafile(const QByteArray& metafile, QSize size);
 
 // Text of a metafile font, decoded by the font's character set.

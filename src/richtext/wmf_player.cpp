@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace velloq::rtf {
@@ -20,12 +21,29 @@ constexpr double kMaxCoordinate = 1.0e6;
 
 struct Device {
     WmfCanvas* canvas = nullptr;
-    wmfD_Rect bbox{};
+    wmfD_Rect bbox{};   // what the records draw
+    wmfD_Rect frame{};  // the metafile's window, which fills the canvas
+    bool frameKnown = false;
     double width = 1;
     double height = 1;
 };
 
 Device* device(wmfAPI* api) { return static_cast<Device*>(api->device_data); }
+
+// The picture shows the metafile's window (SetWindowOrg/SetWindowExt), as Windows does, not just the bounds of
+// what is drawn. libwmf places the window's origin at 0 and scales logical units by the pixel size.
+void useWindow(wmfAPI* api, const wmfDC* dc) {
+    Device* d = device(api);
+    if (d->frameKnown) return;
+    d->frameKnown = true;
+    d->frame = d->bbox;
+    if (dc == nullptr) return;
+    const double w = dc->Window.width * dc->pixel_width;
+    const double h = dc->Window.height * dc->pixel_height;
+    if (!std::isfinite(w) || !std::isfinite(h) || std::fabs(w) < 1e-6 || std::fabs(h) < 1e-6) return;
+    d->frame.TL = wmfD_Coord{static_cast<float>(std::min(0.0, w)), static_cast<float>(std::min(0.0, h))};
+    d->frame.BR = wmfD_Coord{static_cast<float>(std::max(0.0, w)), static_cast<float>(std::max(0.0, h))};
+}
 
 double clampCoordinate(double v) {
     if (!std::isfinite(v)) return 0;
@@ -34,11 +52,11 @@ double clampCoordinate(double v) {
 
 WmfPoint toCanvas(wmfAPI* api, wmfD_Coord c) {
     const Device* d = device(api);
-    const double spanX = d->bbox.BR.x - d->bbox.TL.x;
-    const double spanY = d->bbox.BR.y - d->bbox.TL.y;
+    const double spanX = d->frame.BR.x - d->frame.TL.x;
+    const double spanY = d->frame.BR.y - d->frame.TL.y;
     WmfPoint p;
-    p.x = spanX != 0 ? (c.x - d->bbox.TL.x) / spanX * d->width : 0;
-    p.y = spanY != 0 ? (c.y - d->bbox.TL.y) / spanY * d->height : 0;
+    p.x = spanX != 0 ? (c.x - d->frame.TL.x) / spanX * d->width : 0;
+    p.y = spanY != 0 ? (c.y - d->frame.TL.y) / spanY * d->height : 0;
     p.x = clampCoordinate(p.x);
     p.y = clampCoordinate(p.y);
     return p;
@@ -46,13 +64,13 @@ WmfPoint toCanvas(wmfAPI* api, wmfD_Coord c) {
 
 double scaleX(wmfAPI* api, double length) {
     const Device* d = device(api);
-    const double span = d->bbox.BR.x - d->bbox.TL.x;
+    const double span = d->frame.BR.x - d->frame.TL.x;
     return span != 0 ? clampCoordinate(std::fabs(length / span * d->width)) : 0;
 }
 
 double scaleY(wmfAPI* api, double length) {
     const Device* d = device(api);
-    const double span = d->bbox.BR.y - d->bbox.TL.y;
+    const double span = d->frame.BR.y - d->frame.TL.y;
     return span != 0 ? clampCoordinate(std::fabs(length / span * d->height)) : 0;
 }
 
@@ -84,9 +102,13 @@ void noOp(wmfAPI*) {}
 void floodNoOp(wmfAPI*, wmfFlood_t*) {}
 void userDataNoOp(wmfAPI*, wmfUserData_t*) {}
 
-void drawPixel(wmfAPI* api, wmfDrawPixel_t* p) { device(api)->canvas->pixel(toCanvas(api, p->pt), color(p->color)); }
+void drawPixel(wmfAPI* api, wmfDrawPixel_t* p) {
+    useWindow(api, p->dc);
+    device(api)->canvas->pixel(toCanvas(api, p->pt), color(p->color));
+}
 
 void drawArc(wmfAPI* api, wmfDrawArc_t* a, WmfCanvas::ArcKind kind) {
+    useWindow(api, a->dc);
     // The start and end points are relative to the centre of the box.
     const wmfD_Coord centre{(a->TL.x + a->BR.x) / 2, (a->TL.y + a->BR.y) / 2};
     const wmfD_Coord start{centre.x + a->start.x, centre.y + a->start.y};
@@ -100,10 +122,12 @@ void drawChord(wmfAPI* api, wmfDrawArc_t* a) { drawArc(api, a, WmfCanvas::ArcKin
 void drawOpenArc(wmfAPI* api, wmfDrawArc_t* a) { drawArc(api, a, WmfCanvas::ArcKind::Arc); }
 
 void drawEllipse(wmfAPI* api, wmfDrawArc_t* a) {
+    useWindow(api, a->dc);
     device(api)->canvas->ellipse(rect(api, a->TL, a->BR), pen(api, a->dc), brush(a->dc));
 }
 
 void drawLine(wmfAPI* api, wmfDrawLine_t* l) {
+    useWindow(api, l->dc);
     device(api)->canvas->polyline({toCanvas(api, l->from), toCanvas(api, l->to)}, pen(api, l->dc));
 }
 
@@ -116,16 +140,19 @@ std::vector<WmfPoint> points(wmfAPI* api, const wmfD_Coord* pts, unsigned count)
 }
 
 void polyLine(wmfAPI* api, wmfPolyLine_t* p) {
+    useWindow(api, p->dc);
     device(api)->canvas->polyline(points(api, p->pt, p->count), pen(api, p->dc));
 }
 
 bool winding(wmfDC* dc) { return dc != nullptr && dc->polyfillmode == WINDING; }
 
 void drawPolygon(wmfAPI* api, wmfPolyLine_t* p) {
+    useWindow(api, p->dc);
     device(api)->canvas->polygons({points(api, p->pt, p->count)}, winding(p->dc), pen(api, p->dc), brush(p->dc));
 }
 
 void drawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* p) {
+    useWindow(api, p->dc);
     std::vector<std::vector<WmfPoint>> polygons;
     if (p->pt != nullptr && p->count != nullptr) {
         for (unsigned i = 0; i < p->npoly; ++i) polygons.push_back(points(api, p->pt[i], p->count[i]));
@@ -134,11 +161,13 @@ void drawPolyPolygon(wmfAPI* api, wmfPolyPoly_t* p) {
 }
 
 void drawRectangle(wmfAPI* api, wmfDrawRectangle_t* r) {
+    useWindow(api, r->dc);
     device(api)->canvas->rectangle(rect(api, r->TL, r->BR), scaleX(api, r->width) / 2, scaleY(api, r->height) / 2,
                                    pen(api, r->dc), brush(r->dc));
 }
 
 void ropDraw(wmfAPI* api, wmfROP_Draw_t* r) {
+    useWindow(api, r->dc);
     WmfBrush b;
     switch (r->ROP) {
         case BLACKNESS: b.color = WmfColor{0, 0, 0}; break;
@@ -149,34 +178,58 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* r) {
     device(api)->canvas->fillRects({rect(api, r->TL, r->BR)}, b);
 }
 
-void bmpRead(wmfAPI* api, wmfBMP_Read_t* r) { wmf_ipa_bmp_read(api, r); }
-void bmpFree(wmfAPI* api, wmfBMP* b) { wmf_ipa_bmp_free(api, b); }
+// libwmf hands over the bitmap's bytes; the canvas decodes them. The bytes were checked before playing.
+void bmpRead(wmfAPI*, wmfBMP_Read_t* r) {
+    r->bmp.data = nullptr;
+    r->bmp.width = 0;
+    r->bmp.height = 0;
+    if (r->buffer == nullptr || r->length < 16) return;
+    auto* dib = new std::vector<unsigned char>(r->buffer, r->buffer + r->length);
+    const unsigned char* p = dib->data();
+    const std::uint32_t headerSize = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    long width = 0;
+    long height = 0;
+    if (headerSize == 12) {
+        width = p[4] | (p[5] << 8);
+        height = p[6] | (p[7] << 8);
+    } else if (headerSize >= 40 && dib->size() >= 12) {
+        width = static_cast<std::int32_t>(p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<std::uint32_t>(p[7]) << 24));
+        height = static_cast<std::int32_t>(p[8] | (p[9] << 8) | (p[10] << 16) | (static_cast<std::uint32_t>(p[11]) << 24));
+        height = std::labs(height);
+    }
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        delete dib;
+        return;
+    }
+    r->bmp.width = static_cast<U16>(width);
+    r->bmp.height = static_cast<U16>(height);
+    r->bmp.data = dib;
+}
+
+void bmpFree(wmfAPI*, wmfBMP* b) {
+    delete static_cast<std::vector<unsigned char>*>(b->data);
+    b->data = nullptr;
+}
 
 void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* b) {
+    useWindow(api, b->dc);
     if (b->bmp.data == nullptr || b->bmp.width == 0 || b->bmp.height == 0) return;
-    const unsigned x0 = b->crop.x;
-    const unsigned y0 = b->crop.y;
-    const unsigned w = std::min<unsigned>(b->crop.w, b->bmp.width > x0 ? b->bmp.width - x0 : 0);
-    const unsigned h = std::min<unsigned>(b->crop.h, b->bmp.height > y0 ? b->bmp.height - y0 : 0);
-    if (w == 0 || h == 0) return;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    for (unsigned y = 0; y < h; ++y) {
-        for (unsigned x = 0; x < w; ++x) {
-            wmfRGB rgb{};
-            const int opacity = wmf_ipa_bmp_color(api, &b->bmp, &rgb, x0 + x, y0 + y);
-            const std::uint32_t alpha = opacity < 0 ? 0 : 0xFFu;
-            // The bitmap's rows run bottom-up.
-            pixels[static_cast<std::size_t>(h - 1 - y) * w + x] =
-                (alpha << 24) | (static_cast<std::uint32_t>(rgb.r) << 16) | (static_cast<std::uint32_t>(rgb.g) << 8) |
-                rgb.b;
-        }
-    }
+    const auto* dib = static_cast<const std::vector<unsigned char>*>(b->bmp.data);
+    const int width = b->bmp.width;
+    const int height = b->bmp.height;
+    const int x = std::min<int>(b->crop.x, width);
+    const int w = std::min<int>(b->crop.w, width - x);
+    const int fromBottom = std::min<int>(b->crop.y, height);
+    const int h = std::min<int>(b->crop.h, height - fromBottom);
+    if (w <= 0 || h <= 0) return;
     const wmfD_Coord br{static_cast<float>(b->pt.x + w * b->pixel_width),
                         static_cast<float>(b->pt.y + h * b->pixel_height)};
-    device(api)->canvas->image(rect(api, b->pt, br), static_cast<int>(w), static_cast<int>(h), pixels);
+    // The source rectangle's y counts from the bitmap's bottom row.
+    device(api)->canvas->bitmap(rect(api, b->pt, br), *dib, x, height - fromBottom - h, w, h, b->type);
 }
 
 void drawText(wmfAPI* api, wmfDrawText_t* t) {
+    useWindow(api, t->dc);
     if (t->str == nullptr || t->dc == nullptr) return;
     WmfText text;
     text.bytes = std::string(t->str, strnlen(t->str, 65536));
@@ -211,6 +264,7 @@ std::vector<WmfRect> rects(wmfAPI* api, const wmfPolyRectangle_t* r) {
 }
 
 void regionFrame(wmfAPI* api, wmfPolyRectangle_t* r) {
+    useWindow(api, r->dc);
     const WmfBrush b = brush(r->dc);
     WmfPen p;
     p.color = b.color;
@@ -218,8 +272,14 @@ void regionFrame(wmfAPI* api, wmfPolyRectangle_t* r) {
     for (const WmfRect& box : rects(api, r)) device(api)->canvas->rectangle(box, 0, 0, p, WmfBrush{false, {}, false, 0});
 }
 
-void regionPaint(wmfAPI* api, wmfPolyRectangle_t* r) { device(api)->canvas->fillRects(rects(api, r), brush(r->dc)); }
-void regionClip(wmfAPI* api, wmfPolyRectangle_t* r) { device(api)->canvas->setClip(rects(api, r)); }
+void regionPaint(wmfAPI* api, wmfPolyRectangle_t* r) {
+    useWindow(api, r->dc);
+    device(api)->canvas->fillRects(rects(api, r), brush(r->dc));
+}
+void regionClip(wmfAPI* api, wmfPolyRectangle_t* r) {
+    useWindow(api, r->dc);
+    device(api)->canvas->setClip(rects(api, r));
+}
 
 // Called by libwmf while it creates the API: installs the device functions above.
 void installDevice(wmfAPI* api) {
