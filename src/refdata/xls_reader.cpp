@@ -44,7 +44,10 @@ Status XlsReader::open(const QByteArray& bytes) {
         if (!container.open(bytes)) return Status::error(workbookmsg::damaged(m_fileName, u"โครงสร้างแฟ้ม .xls เสียหาย"_s));
         // A password-protected .xlsx is an encrypted package inside a compound file.
         if (container.hasEntry(u"EncryptedPackage"_s)) return Status::error(workbookmsg::passwordProtected(m_fileName));
-        std::optional<QByteArray> workbook = container.stream({u"Workbook"_s, u"Book"_s});
+        const QStringList names{u"Workbook"_s, u"Book"_s};
+        std::optional<QByteArray> workbook = container.stream(names);
+        if (!workbook && (container.hasEntry(names[0]) || container.hasEntry(names[1])))
+            return Status::error(workbookmsg::damaged(m_fileName, u"โครงสร้างแฟ้ม .xls เสียหาย"_s));
         if (!workbook) return openFailure(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
         stream = std::move(*workbook);
     } else {

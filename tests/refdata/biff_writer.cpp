@@ -208,7 +208,104 @@ QByteArray BiffWriter::workbookStream() const {
 
 QByteArray BiffWriter::build() const { return compoundFile(workbookStream()); }
 
-QByteArray BiffWriter::compoundFile(const QByteArray& streamIn) {
+namespace {
+
+QByteArray header(quint32 fatSectors, quint32 firstFat, quint32 directorySector, quint32 firstMiniFat,
+                  quint32 miniFatSectors) {
+    QByteArray h;
+    h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    h.append(QByteArray(16, '\0'));  // class id
+    put16(h, 0x003E);                // minor version
+    put16(h, 0x0003);                // major version 3
+    put16(h, 0xFFFE);                // little-endian
+    put16(h, 9);                     // 512-byte sectors
+    put16(h, 6);                     // 64-byte mini sectors
+    h.append(QByteArray(6, '\0'));
+    put32(h, 0);  // directory sectors (always 0 in version 3)
+    put32(h, fatSectors);
+    put32(h, directorySector);
+    put32(h, 0);     // transaction signature
+    put32(h, 4096);  // mini stream cutoff
+    put32(h, firstMiniFat);
+    put32(h, miniFatSectors);
+    put32(h, EndOfChain);  // no DIFAT
+    put32(h, 0);
+    for (quint32 i = 0; i < 109; ++i) put32(h, i < fatSectors ? firstFat + i : FreeSector);
+    return h;
+}
+
+void directoryEntry(QByteArray& directory, const QString& name, quint8 type, quint32 child, quint32 start,
+                    quint32 size) {
+    QByteArray e;
+    for (const QChar c : name) put16(e, c.unicode());
+    put16(e, 0);
+    const quint16 nameBytes = quint16(e.size());
+    e.append(QByteArray(64 - e.size(), '\0'));
+    put16(e, nameBytes);
+    e.append(char(type));
+    e.append(char(1));  // black
+    put32(e, NoStream);
+    put32(e, NoStream);
+    put32(e, child);
+    e.append(QByteArray(16 + 4 + 8 + 8, '\0'));  // class id, state bits, times
+    put32(e, start);
+    put32(e, size);
+    put32(e, 0);
+    directory.append(e);
+}
+
+void padDirectory(QByteArray& directory) {
+    while (directory.size() < SectorSize) {
+        QByteArray e(128, '\0');
+        set32(e, 68, NoStream);
+        set32(e, 72, NoStream);
+        set32(e, 76, NoStream);
+        directory.append(e);
+    }
+}
+
+// A chain of count sectors from first, ending the chain.
+void putChain(QByteArray& table, quint32 first, quint32 count) {
+    for (quint32 s = first; s < first + count; ++s) put32(table, s + 1 < first + count ? s + 1 : EndOfChain);
+}
+
+}  // namespace
+
+QByteArray BiffWriter::compoundFileWithMiniStream(const QByteArray& streamIn) {
+    if (streamIn.size() >= 4096) qFatal("BiffWriter: a mini stream holds less than 4096 bytes");
+    constexpr int MiniSector = 64;
+    const quint32 miniSectors = quint32((streamIn.size() + MiniSector - 1) / MiniSector);
+    QByteArray container = streamIn;
+    container.append(QByteArray(qsizetype(miniSectors) * MiniSector - container.size(), '\0'));
+    const quint32 containerSize = quint32(container.size());
+    const quint32 containerSectors = (containerSize + SectorSize - 1) / SectorSize;
+    container.append(QByteArray(qsizetype(containerSectors) * SectorSize - container.size(), '\0'));
+
+    // Sectors: the mini stream container, the mini table, the directory, the table.
+    const quint32 miniFatSector = containerSectors;
+    const quint32 directorySector = containerSectors + 1;
+    const quint32 fatSector = containerSectors + 2;
+
+    QByteArray miniFat;
+    putChain(miniFat, 0, miniSectors);
+    while (miniFat.size() < SectorSize) put32(miniFat, FreeSector);
+
+    QByteArray directory;
+    directoryEntry(directory, QStringLiteral("Root Entry"), 5, 1, 0, containerSize);
+    directoryEntry(directory, QStringLiteral("Workbook"), 2, NoStream, 0, quint32(streamIn.size()));
+    padDirectory(directory);
+
+    QByteArray fat;
+    putChain(fat, 0, containerSectors);
+    put32(fat, EndOfChain);  // mini table
+    put32(fat, EndOfChain);  // directory
+    put32(fat, FatSector);
+    while (fat.size() < SectorSize) put32(fat, FreeSector);
+
+    return header(1, fatSector, directorySector, miniFatSector, 1) + container + miniFat + directory + fat;
+}
+
+QByteArray BiffWriter::compoundFile(const QByteArray& streamIn, const QString& name) {
     // Streams under 4096 bytes would belong in the mini stream; pad the workbook past that, as spreadsheet
     // programs do, so that it lives in ordinary sectors.
     QByteArray stream = streamIn;
@@ -224,62 +321,18 @@ QByteArray BiffWriter::compoundFile(const QByteArray& streamIn) {
     const quint32 firstFatSector = streamSectors + 1;
     if (fatSectors > 109) qFatal("BiffWriter: workbook too large for a compound file without DIFAT");
 
-    QByteArray header;
-    header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    header.append(QByteArray(16, '\0'));  // class id
-    put16(header, 0x003E);                // minor version
-    put16(header, 0x0003);                // major version 3
-    put16(header, 0xFFFE);                // little-endian
-    put16(header, 9);                     // 512-byte sectors
-    put16(header, 6);                     // 64-byte mini sectors
-    header.append(QByteArray(6, '\0'));
-    put32(header, 0);  // directory sectors (always 0 in version 3)
-    put32(header, fatSectors);
-    put32(header, directorySector);
-    put32(header, 0);     // transaction signature
-    put32(header, 4096);  // mini stream cutoff
-    put32(header, EndOfChain);
-    put32(header, 0);
-    put32(header, EndOfChain);
-    put32(header, 0);
-    for (quint32 i = 0; i < 109; ++i) put32(header, i < fatSectors ? firstFatSector + i : FreeSector);
-
     QByteArray directory;
-    auto entry = [&directory](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
-        QByteArray e;
-        for (const QChar c : name) put16(e, c.unicode());
-        put16(e, 0);
-        const quint16 nameBytes = quint16(e.size());
-        e.append(QByteArray(64 - e.size(), '\0'));
-        put16(e, nameBytes);
-        e.append(char(type));
-        e.append(char(1));  // black
-        put32(e, NoStream);
-        put32(e, NoStream);
-        put32(e, child);
-        e.append(QByteArray(16 + 4 + 8 + 8, '\0'));  // class id, state bits, times
-        put32(e, start);
-        put32(e, size);
-        put32(e, 0);
-        directory.append(e);
-    };
-    entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
-    entry(QStringLiteral("Workbook"), 2, NoStream, 0, streamSize);
-    while (directory.size() < SectorSize) {
-        QByteArray e(128, '\0');
-        set32(e, 68, NoStream);
-        set32(e, 72, NoStream);
-        set32(e, 76, NoStream);
-        directory.append(e);
-    }
+    directoryEntry(directory, QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
+    directoryEntry(directory, name, 2, NoStream, 0, streamSize);
+    padDirectory(directory);
 
     QByteArray fat;
-    for (quint32 s = 0; s < streamSectors; ++s) put32(fat, s + 1 < streamSectors ? s + 1 : EndOfChain);
+    putChain(fat, 0, streamSectors);
     put32(fat, EndOfChain);  // directory
     for (quint32 i = 0; i < fatSectors; ++i) put32(fat, FatSector);
     while (fat.size() < qsizetype(fatSectors) * SectorSize) put32(fat, FreeSector);
 
-    return header + stream + directory + fat;
+    return header(fatSectors, firstFatSector, directorySector, EndOfChain, 0) + stream + directory + fat;
 }
 
 }  // namespace velloq::test

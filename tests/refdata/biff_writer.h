@@ -32,8 +32,11 @@ public:
     QByteArray workbookStream() const;
     QByteArray build() const;
 
-    // Wraps a stream named "Workbook" into a compound file.
-    static QByteArray compoundFile(const QByteArray& stream);
+    // Wraps a stream into a compound file, as spreadsheet programs do: padded to 4096 bytes so that it lives in
+    // ordinary sectors.
+    static QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"));
+    // Wraps a stream of under 4096 bytes into the mini stream of a compound file, as some other writers do.
+    static QByteArray compoundFileWithMiniStream(const QByteArray& stream);
     static QByteArray record(quint16 type, const QByteArray& payload);
 
 private:

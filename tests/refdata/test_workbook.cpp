@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "biff_writer.h"
+#include "refdata/sheet_builder.h"
 #include "refdata/workbook.h"
 #include "sheet_fixtures.h"
 
@@ -242,6 +243,26 @@ private slots:
         QVERIFY(!stopped.isOk());
         QVERIFY2(stopped.message().startsWith(u"ยกเลิกการอ่านแฟ้ม \"%1\" แผ่นงาน"_s.arg(fileName)),
                  qPrintable(stopped.message()));
+    }
+
+    void formatsNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << u"12"_s;
+        QTest::newRow("negative whole") << -3.0 << u"-3"_s;
+        QTest::newRow("negative zero") << -0.0 << u"0"_s;
+        QTest::newRow("fraction") << 12.5 << u"12.5"_s;
+        QTest::newRow("binary noise") << 0.1 + 0.2 << u"0.3"_s;
+        QTest::newRow("thirteen digits") << 6012345678901.0 << u"6012345678901"_s;
+        QTest::newRow("2^53") << 9007199254740992.0 << u"9007199254740992"_s;
+        QTest::newRow("small") << 0.00001 << u"1e-05"_s;
+        QTest::newRow("huge") << 1e300 << u"1e+300"_s;
+    }
+
+    void formatsNumbers() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(numberText(value), text);
     }
 };
 

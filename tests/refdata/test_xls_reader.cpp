@@ -1,0 +1,245 @@
+// The .xls reader on files from the test's own BIFF8 writer: cells, sheets, the compound file, and the checks that
+// keep damaged or hostile files away from FreeXL.
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+#include "biff_writer.h"
+#include "refdata/compound_file.h"
+#include "refdata/workbook.h"
+#include "refdata/xls_reader.h"
+#include "sheet_fixtures.h"
+
+using namespace velloq;
+using namespace velloq::test;
+using namespace Qt::StringLiterals;
+
+using Rows = std::vector<QStringList>;
+Q_DECLARE_METATYPE(Rows)
+
+namespace {
+
+QByteArray le16(quint16 v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// A DIMENSION record for rows x columns.
+QByteArray dimension(quint32 rows, quint16 columns) { return le32(0) + le32(rows) + le16(0) + le16(columns) + le16(0); }
+
+// Sixteen cell formats (the writer's cells use the 16th) all showing format 14, a date.
+void addDateFormats(BiffWriter& writer) {
+    for (int i = 0; i < 16; ++i) writer.addGlobalRecord(0x00E0, le16(0) + le16(14) + QByteArray(16, '\0'));
+}
+
+Result<Sheet> readSheetAt(const QByteArray& bytes, int index) {
+    XlsReader reader(u"book.xls"_s);
+    if (Status s = reader.open(bytes); !s) return s;
+    return reader.readSheet(index, {});
+}
+
+}  // namespace
+
+class XlsReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsNumbersAndText() {
+        BiffWriter writer;
+        writer.addSheet(u"ข้อมูล"_s);
+        writer.setText(0, 0, u"ชื่อ"_s);
+        writer.setText(0, 2, u"John O'Brien"_s, BiffWriter::TextKind::Label);
+        writer.setText(0, 3, u"นางสาว"_s, BiffWriter::TextKind::Label);
+        writer.setNumber(1, 0, 12);
+        writer.setNumber(1, 1, 12.5);
+        writer.setNumber(1, 2, -3);
+        writer.setNumber(1, 3, 6012345678901.0);
+        writer.setNumber(2, 1, 7, BiffWriter::NumberKind::Rk);
+        writer.setNumber(2, 4, 640001, BiffWriter::NumberKind::Rk);
+        Result<Sheet> read = readSheetAt(writer.build(), 0);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(read->name, u"ข้อมูล"_s);
+        QCOMPARE(read->rows, (Rows{{u"ชื่อ"_s, QString(), u"John O'Brien"_s, u"นางสาว"_s},
+                                   {u"12"_s, u"12.5"_s, u"-3"_s, u"6012345678901"_s},
+                                   {QString(), u"7"_s, QString(), QString(), u"640001"_s}}));
+    }
+
+    void readsEachOfSeveralSheets() {
+        BiffWriter writer;
+        for (int s = 1; s <= 3; ++s) {
+            writer.addSheet(u"ห้อง %1"_s.arg(s));
+            for (int r = 0; r < s; ++r) writer.setText(r, 0, u"ห้อง %1 แถว %2"_s.arg(s).arg(r + 1));
+        }
+        const QByteArray bytes = writer.build();
+        XlsReader reader(u"rooms.xls"_s);
+        Status opened = reader.open(bytes);
+        QVERIFY2(opened.isOk(), qPrintable(opened.message()));
+        QCOMPARE(reader.sheetNames(), (QStringList{u"ห้อง 1"_s, u"ห้อง 2"_s, u"ห้อง 3"_s}));
+        for (int s = 0; s < 3; ++s) {
+            Result<Sheet> read = reader.readSheet(s, {});
+            QVERIFY2(read.isOk(), qPrintable(read.message()));
+            QCOMPARE(read->rows.size(), size_t(s + 1));
+            QCOMPARE(read->rows.back().value(0), u"ห้อง %1 แถว %2"_s.arg(s + 1).arg(s + 1));
+        }
+    }
+
+    void readsAStringTableSpreadOverContinueRecords() {
+        BiffWriter writer;
+        writer.addSheet(u"Sheet1"_s);
+        for (int r = 0; r < 2000; ++r) writer.setText(r, 0, u"นักเรียนคนที่ %1 นามสกุลยาวพอสมควร"_s.arg(r + 1));
+        Result<Sheet> read = readSheetAt(writer.build(), 0);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(read->rows.size(), size_t(2000));
+        for (int r = 0; r < 2000; ++r) {
+            if (read->rows[size_t(r)].value(0) != u"นักเรียนคนที่ %1 นามสกุลยาวพอสมควร"_s.arg(r + 1))
+                QFAIL(qPrintable(u"row %1 differs"_s.arg(r + 1)));
+        }
+    }
+
+    void readsAWorkbookKeptInTheMiniStream() {
+        BiffWriter writer;
+        writer.addSheet(u"Sheet1"_s);
+        writer.setText(0, 0, u"เล็ก"_s);
+        writer.setNumber(0, 1, 3);
+        Result<Sheet> read = readSheetAt(BiffWriter::compoundFileWithMiniStream(writer.workbookStream()), 0);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(read->rows, (Rows{{u"เล็ก"_s, u"3"_s}}));
+    }
+
+    void readsDates() {
+        BiffWriter writer;
+        addDateFormats(writer);
+        writer.addSheet(u"Sheet1"_s);
+        writer.setNumber(0, 0, 45000);
+        Result<Sheet> read = readSheetAt(writer.build(), 0);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(read->rows, (Rows{{u"2023-03-15"_s}}));
+    }
+
+    void compoundFilesGiveBackTheirStream() {
+        BiffWriter writer;
+        writer.addSheet(u"Sheet1"_s);
+        writer.setText(0, 0, u"x"_s);
+        const QByteArray stream = writer.workbookStream();
+        const QByteArray padded = stream + QByteArray(4096 - stream.size(), '\0');
+        const QStringList names{u"Workbook"_s};
+        CompoundFile regular;
+        QVERIFY(regular.open(BiffWriter::compoundFile(stream)));
+        QCOMPARE(regular.stream(names).value_or(QByteArray()), padded);
+        CompoundFile mini;
+        QVERIFY(mini.open(BiffWriter::compoundFileWithMiniStream(stream)));
+        QCOMPARE(mini.stream(names).value_or(QByteArray()), stream);
+        const QByteArray large(100000, 'z');
+        CompoundFile rewrapped;
+        QVERIFY(rewrapped.open(CompoundFile::withSingleStream(u"Workbook"_s, large)));
+        QCOMPARE(rewrapped.stream(names).value_or(QByteArray()), large);
+        QVERIFY(!rewrapped.hasEntry(u"Book"_s));
+    }
+
+    void refusesWhatFreeXlWouldMishandle_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString damaged = u"แฟ้ม \"book.xls\" เสียหายหรือไม่ใช่แฟ้ม Excel ที่ถูกต้อง: "_s;
+        {
+            BiffWriter w;
+            for (int s = 0; s < 3; ++s) {
+                w.addSheet(u"S%1"_s.arg(s));
+                w.omitDimension();
+                w.addSheetRecord(0x0200, dimension(65536, 256));
+            }
+            QTest::newRow("sheets claiming millions of cells")
+                << w.build() << u"แฟ้ม \"book.xls\" มีข้อมูลมากเกินกว่าที่อ่านได้: มีเกิน 8,388,608 ช่อง"_s;
+        }
+        {
+            BiffWriter w;
+            addDateFormats(w);
+            w.addSheet(u"S"_s);
+            w.setNumber(0, 0, 2e9);
+            QTest::newRow("a date a million years on") << w.build() << damaged + u"มีวันที่เกินปี ค.ศ. 9999 ในแฟ้ม"_s;
+        }
+        {
+            BiffWriter w;
+            addDateFormats(w);
+            w.addSheet(u"S"_s);
+            w.setNumber(0, 0, 500000000, BiffWriter::NumberKind::Rk);
+            QTest::newRow("an RK date a million years on") << w.build() << damaged + u"มีวันที่เกินปี ค.ศ. 9999 ในแฟ้ม"_s;
+        }
+        {
+            BiffWriter w;
+            w.addGlobalRecord(0x002F, le16(0) + QByteArray(4, '\0'));
+            w.addSheet(u"S"_s);
+            QTest::newRow("password") << w.build()
+                                      << u"แฟ้ม \"book.xls\" ตั้งรหัสผ่านไว้ ให้เปิดแฟ้มใน Excel เอารหัสผ่านออก แล้วบันทึกแฟ้มใหม่ก่อน"_s;
+        }
+        QTest::newRow("encrypted xlsx package")
+            << BiffWriter::compoundFile(QByteArray(5000, 'e'), u"EncryptedPackage"_s)
+            << u"แฟ้ม \"book.xls\" ตั้งรหัสผ่านไว้ ให้เปิดแฟ้มใน Excel เอารหัสผ่านออก แล้วบันทึกแฟ้มใหม่ก่อน"_s;
+        QTest::newRow("another kind of document")
+            << BiffWriter::compoundFile(QByteArray(5000, 'w'), u"WordDocument"_s)
+            << damaged + u"ไม่พบข้อมูลสมุดงานในแฟ้ม (อาจเป็นเอกสารชนิดอื่นที่บันทึกเป็น .xls)"_s;
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s);
+            QByteArray stream = w.workbookStream();
+            // The shared-string table says it holds a million strings.
+            const qsizetype sst = stream.indexOf(QByteArray::fromHex("fc00"));
+            qToLittleEndian<quint32>(1000000, stream.data() + sst + 8);
+            QTest::newRow("string table claiming too much")
+                << BiffWriter::compoundFile(stream) << damaged + u"ตารางข้อความในแฟ้มระบุจำนวนข้อความเกินจริง"_s;
+        }
+        {
+            BiffWriter w;
+            w.addGlobalRecord(0x00EB, QByteArray(9000, 'x'));
+            w.addSheet(u"S"_s);
+            QTest::newRow("record over the format's limit")
+                << w.build() << damaged + u"ระเบียนข้อมูลยาวเกินกว่าที่รูปแบบ .xls กำหนด"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.addSheetRecord(0x0204, le16(0) + le16(0) + le16(15) + le16(500) + QByteArray("\0abc", 4));
+            QTest::newRow("text longer than its record")
+                << w.build() << damaged + u"ข้อความในแฟ้มยาวเกินระเบียนที่บรรจุ"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"x"_s);
+            QByteArray file = w.build();
+            // The first sector of the workbook stream points past the end of the file.
+            qToLittleEndian<quint32>(0x00FFFFFF, file.data() + file.size() - 512);
+            QTest::newRow("broken sector chain") << file << damaged + u"โครงสร้างแฟ้ม .xls เสียหาย"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            QByteArray file = w.build();
+            qToLittleEndian<quint16>(7, file.data() + 30);  // sector size 128: not a valid compound file
+            QTest::newRow("bad header") << file << damaged + u"โครงสร้างแฟ้ม .xls เสียหาย"_s;
+        }
+        {
+            QByteArray stream = BiffWriter::record(0x1234, QByteArray(10, 'x'));
+            QTest::newRow("no workbook start") << BiffWriter::compoundFile(stream)
+                                               << damaged + u"ไม่พบจุดเริ่มต้นของข้อมูลสมุดงาน"_s;
+        }
+    }
+
+    void refusesWhatFreeXlWouldMishandle() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Result<Sheet> read = readSheetAt(bytes, 0);
+        QVERIFY(!read.isOk());
+        QCOMPARE(read.message(), message);
+    }
+};
+
+QTEST_GUILESS_MAIN(XlsReaderTest)
+#include "test_xls_reader.moc"
