@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "authoring/objective_order.h"
 #include "authoring/renumber.h"
 #include "authoring/subject.h"
 #include "content/content_paths.h"
@@ -31,6 +32,10 @@ int main(int argc, char* argv[]) {
     ContentPaths paths(args[3]);
     if (args[4] == QLatin1String("delete")) {
         auto r = deleteItemAndRenumber(*db.value(), sub, paths, 0, QStringLiteral("001"), killAt);
+        return r ? 0 : 1;
+    }
+    if (args[4] == QLatin1String("order")) {
+        auto r = orderItemsByObjective(*db.value(), sub, paths, killAt);
         return r ? 0 : 1;
     }
     return 2;
