@@ -49,7 +49,10 @@ void RtfWriter::word(const char* name, long long parameter) {
 }
 
 void RtfWriter::raw(char c) {
-    if (m_needsDelimiter) m_body += ' ';
+    // A space ends the control word before when the character could be read as part of it.
+    const bool ambiguous = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                           c == '-';
+    if (m_needsDelimiter && ambiguous) m_body += ' ';
     m_needsDelimiter = false;
     if (c == '\\' || c == '{' || c == '}') m_body += '\\';
     m_body += c;
