@@ -8,6 +8,12 @@
 #include "login/login_screen.h"
 #include "login/main_menu_screen.h"
 #include "login/unlock_prompt.h"
+#include "refdata/category_grid_screen.h"
+#include "refdata/level_grid_screen.h"
+#include "refdata/roster_grid_screen.h"
+#include "refdata/roster_import_screen.h"
+#include "refdata/subject_check_screen.h"
+#include "refdata/subject_grid_screen.h"
 
 namespace velloq {
 
@@ -26,6 +32,12 @@ void registerAllScreens(ScreenHost& host) {
     add<ChangePasswordScreen>(host, "Form24");
     add<AccessSwitchScreen>(host, "Form38");
     add<UnlockPrompt>(host, "Form39");
+    add<SubjectGridScreen>(host, "Form30");
+    add<SubjectCheckScreen>(host, "Form32");
+    add<RosterGridScreen>(host, "Form33");
+    add<LevelGridScreen>(host, "Form34");
+    add<RosterImportScreen>(host, "Form35");
+    add<CategoryGridScreen>(host, "Form41");
 }
 
 }  // namespace velloq

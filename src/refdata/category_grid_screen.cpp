@@ -1,0 +1,19 @@
+#include "refdata/category_grid_screen.h"
+
+#include <QPushButton>
+
+#include "app/screen_host.h"
+
+namespace velloq {
+
+CategoryGridScreen::CategoryGridScreen(AppContext& context)
+    : GridScreen(context, QStringLiteral("Form41"), QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}) {
+    setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
+    auto* close = addButton(QStringLiteral("ปิดรูปภาพ"), "Command1");
+    connect(close, &QPushButton::clicked, this, [this] {
+        leaveGrid();
+        ctx().host->hide(formName());
+    });
+}
+
+}  // namespace velloq

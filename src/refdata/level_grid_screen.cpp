@@ -1,0 +1,40 @@
+#include "refdata/level_grid_screen.h"
+
+#include <QPushButton>
+
+#include "app/record_set_model.h"
+#include "app/screen_host.h"
+#include "store/database.h"
+#include "store/record_set.h"
+
+namespace velloq {
+
+LevelGridScreen::LevelGridScreen(AppContext& context)
+    : GridScreen(context, QStringLiteral("Form34"), QStringLiteral("level1"),
+                 {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")}) {
+    setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
+    removeCloseBox();
+    // The record number is kept by the program: a new row gets the number after the highest.
+    model()->setReadOnlyFields({QStringLiteral("id_no")});
+    model()->setRowCheck([this](const QVariantList&, QVariantList& after, bool isNew) {
+        if (isNew) after[level1::id_no] = nextRecordNumber();
+        return QString();
+    });
+    auto* back = addButton(QStringLiteral("เมนูหลัก"), "Command1", QStringLiteral("กลับเมนูหลัก"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        leaveGrid();
+        ctx().host->unload(formName());
+        ctx().host->show(QStringLiteral("Form12"));
+    });
+}
+
+int LevelGridScreen::nextRecordNumber() {
+    int highest = 0;
+    if (auto rs = ctx().db->openTable(QStringLiteral("level1")); rs) {
+        for (RecordSet& r = *rs.value(); !r.eof(); r.moveNext())
+            highest = std::max(highest, r.field(level1::id_no).toInt());
+    }
+    return highest + 1;
+}
+
+}  // namespace velloq

@@ -1,0 +1,204 @@
+#include "refdata/roster_import_screen.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTableWidget>
+
+#include "app/screen_host.h"
+#include "platform/dialogs.h"
+#include "refdata/busy_progress.h"
+#include "refdata/grid_screen.h"
+#include "refdata/roster_import.h"
+
+namespace velloq {
+
+namespace {
+constexpr int kPreviewRows = 100;
+constexpr int kRosterColumns = 5;
+
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+}  // namespace
+
+RosterImportScreen::RosterImportScreen(AppContext& context) : Screen(context, QStringLiteral("Form35")) {
+    setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    m_file = new QComboBox(central);
+    m_file->setObjectName(QStringLiteral("Combo1"));
+    m_file->setEditable(true);
+    m_file->setInsertPolicy(QComboBox::NoInsert);
+    m_file->setMinimumContentsLength(40);
+    m_sheetBox = new QLineEdit(central);
+    m_sheetBox->setObjectName(QStringLiteral("Text1"));
+    m_completer = new QCompleter(new QStringListModel(this), this);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_sheetBox->setCompleter(m_completer);
+    m_sheetNames = new QListWidget(central);
+    m_sheetNames->setObjectName(QStringLiteral("List1"));
+    m_sheetNames->setToolTip(QStringLiteral("แผ่นงานในแฟ้มนี้ คลิกเพื่อเลือก"));
+    m_sheetNames->setMaximumHeight(90);
+    m_preview = new QTableWidget(central);
+    m_preview->setObjectName(QStringLiteral("Grid1"));
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->horizontalHeader()->setStretchLastSection(true);
+    m_status = label(QString(), "Label3", central);
+    auto* openFile = button(QStringLiteral("เปิดแฟ้มข้อมูล"), "Command9", central);
+    auto* openSheet = button(QStringLiteral("เปิดแผ่นงาน"), "Command4", central);
+    auto* send = button(QStringLiteral("ส่งข้อมูล"), "Command2", central);
+
+    grid->addWidget(label(QStringLiteral("เลือกแฟ้มข้อมูล"), "Label1", central), 0, 0);
+    grid->addWidget(m_file, 0, 1);
+    grid->addWidget(openFile, 0, 2);
+    grid->addWidget(label(QStringLiteral("เลือกแผ่นงาน"), "Label2", central), 1, 0);
+    grid->addWidget(m_sheetBox, 1, 1);
+    grid->addWidget(openSheet, 1, 2);
+    grid->addWidget(m_sheetNames, 2, 1);
+    grid->addWidget(send, 2, 2, Qt::AlignTop);
+    grid->addWidget(m_status, 3, 0, 1, 3);
+    grid->addWidget(m_preview, 4, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+    setCentralWidget(central);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress, 1);
+    resize(760, 520);
+
+    connect(openFile, &QPushButton::clicked, this, &RosterImportScreen::openFile);
+    connect(openSheet, &QPushButton::clicked, this, &RosterImportScreen::openSheet);
+    connect(send, &QPushButton::clicked, this, &RosterImportScreen::send);
+    connect(m_sheetNames, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { m_sheetBox->setText(item->text()); });
+}
+
+QString RosterImportScreen::filePath() const { return m_file->currentText().trimmed(); }
+
+void RosterImportScreen::setSheetNames(const QStringList& names) {
+    m_sheetNames->clear();
+    m_sheetNames->addItems(names);
+    static_cast<QStringListModel*>(m_completer->model())->setStringList(names);
+}
+
+void RosterImportScreen::openFile() {
+    if (filePath().isEmpty()) {
+        const QString chosen = ctx().dialogs->openFile(this, QStringLiteral("Select Database File..."), QString());
+        if (chosen.isEmpty()) return;
+        if (m_file->findText(chosen) < 0) m_file->addItem(chosen);
+        m_file->setCurrentText(chosen);
+    }
+    m_sheet.reset();
+    setSheetNames({});
+    auto names = workbookSheetNames(filePath());
+    if (!names) {
+        ctx().dialogs->message(this, names.message(), QString(), Dialogs::Icon::Warning);
+        return;
+    }
+    setSheetNames(names.value());
+    if (m_sheetBox->text().trimmed().isEmpty() && !names.value().isEmpty()) m_sheetBox->setText(names.value().first());
+    m_status->setText(QStringLiteral("แฟ้ม \"%1\" มี %2 แผ่นงาน")
+                          .arg(QFileInfo(filePath()).fileName(), QString::number(names.value().size())));
+}
+
+bool RosterImportScreen::sheetIsCurrent() const {
+    return m_sheet && m_sheetPath == filePath() && m_sheetTyped == m_sheetBox->text();
+}
+
+Status RosterImportScreen::readSheet() {
+    m_sheet.reset();
+    m_preview->clear();
+    m_preview->setRowCount(0);
+    m_status->clear();
+    if (filePath().isEmpty())
+        return Status::error(QStringLiteral("ยังไม่ได้เลือกแฟ้มข้อมูล กรุณากด \"เปิดแฟ้มข้อมูล\" ก่อน"));
+    Result<Sheet> read = [this] {
+        BusyProgress busy(m_progress);
+        return readWorkbookSheet(filePath(), m_sheetBox->text(),
+                                 [&busy](qint64 done, qint64 total) { return busy.report(done, total); });
+    }();
+    if (!read) return read.status();
+    m_sheet = std::move(read.value());
+    m_sheetPath = filePath();
+    m_sheetTyped = m_sheetBox->text();
+    showSheet();
+    return Status::ok();
+}
+
+void RosterImportScreen::openSheet() {
+    if (Status s = readSheet(); !s) ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Warning);
+}
+
+
+void RosterImportScreen::showSheet() {
+    const std::vector<QStringList>& rows = m_sheet->rows;
+    const int dataRows = rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
+    m_status->setText(QStringLiteral("แผ่นงาน \"%1\": %2 แถว (ไม่นับแถวหัวเรื่อง)")
+                          .arg(m_sheet->name, QString::number(dataRows)));
+    m_preview->setColumnCount(kRosterColumns);
+    QStringList headings;
+    for (int c = 0; c < kRosterColumns; ++c) headings << (rows.empty() ? QString() : rows.front().value(c));
+    m_preview->setHorizontalHeaderLabels(headings);
+    const int shown = std::min(dataRows, kPreviewRows);
+    m_preview->setRowCount(shown);
+    QStringList rowNumbers;
+    for (int r = 0; r < shown; ++r) {
+        rowNumbers << QString::number(r + 2);  // the sheet's own row numbers
+        for (int c = 0; c < kRosterColumns; ++c)
+            m_preview->setItem(r, c, new QTableWidgetItem(rows[static_cast<size_t>(r) + 1].value(c)));
+    }
+    m_preview->setVerticalHeaderLabels(rowNumbers);
+    m_preview->resizeColumnsToContents();
+}
+
+void RosterImportScreen::send() {
+    if (!sheetIsCurrent()) {
+        if (Status s = readSheet(); !s) {
+            ctx().dialogs->message(this, s.message() + u'\n' + rostermsg::keptAsItWas(), QString(),
+                                   Dialogs::Icon::Warning);
+            return;
+        }
+    }
+    const RosterSource source{QFileInfo(m_sheetPath).fileName(), m_sheet->name};
+    auto entries = rosterFromSheet(*m_sheet, source);
+    if (!entries) {
+        ctx().dialogs->message(this, entries.message(), QString(), Dialogs::Icon::Warning);
+        return;
+    }
+    Status s;
+    {
+        BusyProgress busy(m_progress);
+        s = replaceRoster(*ctx().db, entries.value(), source,
+                          [&busy](qint64 done, qint64 total) { return busy.report(done, total); });
+    }
+    if (!s) {
+        ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);
+        return;
+    }
+    m_status->setText(QStringLiteral("ส่งรายชื่อผู้เข้าสอบ %1 คน จากแผ่นงาน \"%2\" แล้ว")
+                          .arg(QString::number(entries.value().size()), m_sheet->name));
+    ctx().dialogs->message(this, QStringLiteral("เรียบร้อยแล้ว"));
+    if (auto* roster = ctx().host->findAs<GridScreen>(QStringLiteral("Form33"))) roster->reload();
+}
+
+}  // namespace velloq
