@@ -91,16 +91,26 @@ const Entry* lookup(QByteArrayView word) {
 
 int onOff(const RtfTokenizer::Token& token) { return !token.hasParameter || token.parameter != 0; }
 
-// Replaces lone surrogates (from damaged \u pairs) so that the text is valid.
-void repairSurrogates(QString& text) {
+// Makes decoded text fit to be shown: lone surrogates (from damaged \u pairs) become U+FFFD, and characters
+// that a document gives a meaning of its own (control characters, paragraph and object markers) are dropped.
+void cleanText(QString& text) {
+    qsizetype out = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+        QChar c = text.at(i);
+        const char16_t u = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            text[i] = QChar(QChar::ReplacementCharacter);
+            text[out++] = c;
+            text[out++] = text.at(++i);
+            continue;
         }
+        if (c.isSurrogate()) c = QChar(QChar::ReplacementCharacter);
+        if ((u < 0x20 && u != u'\t') || u == 0x7F || u == QChar::ParagraphSeparator ||
+            u == QChar::ObjectReplacementCharacter || (u >= 0xFDD0 && u <= 0xFDEF)) {
+            continue;
+        }
+        text[out++] = c;
     }
+    text.truncate(out);
 }
 
 }  // namespace
@@ -467,8 +477,8 @@ void RtfReader::emitText(const QString& text) {
 
 void RtfReader::flushText() {
     if (m_pendingText.isEmpty()) return;
-    repairSurrogates(m_pendingText);
-    m_cursor.insertText(m_pendingText, charFormat(m_pendingState));
+    cleanText(m_pendingText);
+    if (!m_pendingText.isEmpty()) m_cursor.insertText(m_pendingText, charFormat(m_pendingState));
     m_pendingText.clear();
 }
 

@@ -31,6 +31,22 @@ QString firstFamily(const QTextCharFormat& format) {
 
 const char* hexDigits = "0123456789abcdef";
 
+// Control characters, object and table markers and broken surrogates show nothing and are not written.
+bool isWritable(char32_t c) {
+    if (c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return true;
+    return !(c < 0x20 || c == 0x7F || c == QChar::ObjectReplacementCharacter || (c >= 0xFDD0 && c <= 0xFDEF) ||
+             (c >= 0xD800 && c <= 0xDFFF));
+}
+
+bool hasWritable(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) return true;
+        if (isWritable(c.unicode())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool isSymbolFamily(const QString& family) { return family.startsWith(u"Symbol"_s, Qt::CaseInsensitive); }
@@ -58,6 +74,19 @@ void RtfWriter::raw(char c) {
     m_body += c;
 }
 
+// A family as the font table can hold it: no ';', control characters or surrogates, at most 128 characters.
+// Two families that would be written alike are one font.
+QString RtfWriter::writtenFamily(const QString& family) const {
+    QString name;
+    for (const QChar c : family) {
+        if (c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate()) continue;
+        name += c;
+    }
+    name = name.trimmed().left(128).trimmed();
+    if (name.isEmpty() && family != m_defaultFont.family()) return writtenFamily(m_defaultFont.family());
+    return name.isEmpty() ? u"Tahoma"_s : name;
+}
+
 int RtfWriter::fontIndex(const QString& family) {
     qsizetype i = m_fonts.indexOf(family);
     if (i < 0) {
@@ -81,6 +110,7 @@ RtfWriter::RunFormat RtfWriter::resolve(const QTextCharFormat& format) {
     RunFormat r;
     QString family = firstFamily(format);
     if (family.isEmpty()) family = m_defaultFont.family();
+    family = writtenFamily(family);
     r.font = fontIndex(family);
     r.symbol = isSymbolFamily(family);
     double points = 0;
@@ -188,10 +218,9 @@ void RtfWriter::text(QStringView text, bool symbolFont) {
             word("line");
             continue;
         }
-        if (c < 0x20 || c == 0x7F || c == QChar::ObjectReplacementCharacter || c == 0xFDD0 || c == 0xFDD1 ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            continue;  // control characters, object and table markers, broken surrogates show nothing
-        }
+        if (!isWritable(c)) continue;
+        // A symbol font's private-use characters are its bytes: they are read back as the characters they show.
+        if (symbolFont && c >= 0xF020 && c <= 0xF0FF) c = symbolToUnicode(static_cast<unsigned char>(c - 0xF000));
         if (c < 0x80 && (!symbolFont || symbolToUnicode(static_cast<unsigned char>(c)) == c)) {
             raw(static_cast<char>(c));
             continue;
@@ -237,6 +266,8 @@ void RtfWriter::picture(const QTextImageFormat& format) {
     }
     const auto kind = static_cast<PictureKind>(format.intProperty(PictureKindProperty));
     const QByteArray data = format.property(PictureDataProperty).toByteArray();
+    // A picture read from RTF that could not be decoded and has no RTF of its own to write back is left out.
+    if (format.hasProperty(PictureKindProperty) && (kind == PictureKind::None || data.isEmpty())) return;
     QSizeF display(width, height);
     if (kind != PictureKind::None && kind != PictureKind::DeviceBitmap && !data.isEmpty()) {
         if (display.isEmpty()) {
@@ -291,6 +322,7 @@ QByteArray RtfWriter::write(int from, int to) {
                 wroteSomething = true;
                 continue;
             }
+            if (!hasWritable(part)) continue;
             const RunFormat run = resolve(format);
             runFormat(run);
             text(part, run.symbol);
@@ -304,7 +336,7 @@ QByteArray RtfWriter::write(int from, int to) {
         if (block == last) break;
         block = block.next();
     }
-    if (m_fonts.isEmpty()) m_fonts.append(m_defaultFont.family());
+    if (m_fonts.isEmpty()) m_fonts.append(writtenFamily(m_defaultFont.family()));
     QByteArray out = header();
     out += m_body;
     out += "}\r\n";

@@ -40,6 +40,7 @@ private:
     };
 
     RunFormat resolve(const QTextCharFormat& format);
+    QString writtenFamily(const QString& family) const;
     int fontIndex(const QString& family);
     int colorIndex(QRgb color);
     void paragraphStart(const QTextBlockFormat& format);
