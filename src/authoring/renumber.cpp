@@ -45,7 +45,7 @@ Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject
     RecordSet& items = *opened.value();
     if (!items.setAbsolutePosition(position) || items.text(item::no1) != number)
         return Result<DeleteOutcome>::error(
-            QStringLiteral("ไม่พบข้อ %1 ในคลังข้อสอบ อาจมีผู้อื่นแก้ไขข้อสอบวิชานี้อยู่ กรุณาเปิดหน้าจอใหม่").arg(number));
+            staleItemMessage(number));
     DeleteOutcome outcome;
     BankChange change(db, paths.folder());
     change.setProgress(progress);

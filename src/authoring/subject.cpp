@@ -12,6 +12,10 @@ bool Subject::fileMode() const {
 
 QString Subject::table() const { return itemTableName(no); }
 
+QString staleItemMessage(const QString& number) {
+    return QStringLiteral("ไม่พบข้อ %1 ในคลังข้อสอบ อาจมีผู้อื่นแก้ไขข้อสอบวิชานี้อยู่ กรุณาเปิดหน้าจอใหม่").arg(number);
+}
+
 Result<Subject> loadSubject(Database& db, int subjectNo) {
     auto rs = db.openTable(QStringLiteral("book"), {equals(QStringLiteral("code"), subjectNo)});
     if (!rs) return Result<Subject>(rs.status());

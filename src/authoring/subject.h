@@ -22,6 +22,9 @@ struct Subject {
     QString table() const;
 };
 
+// The message when the item a screen shows is no longer where it was (another station changed the subject).
+QString staleItemMessage(const QString& number);
+
 // The subject whose `code` is `subjectNo`.
 Result<Subject> loadSubject(Database& db, int subjectNo);
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "authoring/item_writer.h"
 #include "authoring/objective_order.h"
 #include "authoring/renumber.h"
 #include "authoring/subject.h"
@@ -33,6 +34,27 @@ int main(int argc, char* argv[]) {
     if (args[4] == QLatin1String("delete")) {
         auto r = deleteItemAndRenumber(*db.value(), sub, paths, 0, QStringLiteral("001"), killAt);
         return r ? 0 : 1;
+    }
+    if (args[4] == QLatin1String("add") || args[4] == QLatin1String("save")) {
+        // Item 002 with new content "new", added or saved over the existing item at position 1.
+        const QString n = QStringLiteral("002");
+        ItemWrite w;
+        w.number = n;
+        w.fields[item::no1] = n;
+        w.fields[item::stem] = paths.stem(sub.no, n);
+        w.files.push_back({paths.stem(sub.no, n), QByteArray("{\\rtf1\\ansi stem of new\\par}"), true});
+        const int choiceFields[] = {item::ans0, item::ans1, item::ans2, item::ans3, item::ans4};
+        for (int k = 1; k <= 5; ++k) {
+            w.fields[choiceFields[k - 1]] = paths.choice(sub.no, n, k);
+            w.files.push_back({paths.choice(sub.no, n, k),
+                               QStringLiteral("{\\rtf1\\ansi choice %1 of new\\par}").arg(k).toUtf8(), true});
+        }
+        Database& d = *db.value();
+        // The key is the store's default content key, as the tests write their items with it.
+        const QString key = QStringLiteral("Lanterns");
+        Status s = args[4] == QLatin1String("add") ? addItem(d, sub, paths, key, w, killAt)
+                                                   : saveItem(d, sub, paths, key, 1, w, killAt);
+        return s ? 0 : 1;
     }
     if (args[4] == QLatin1String("order")) {
         auto r = orderItemsByObjective(*db.value(), sub, paths, killAt);
