@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,6 +70,7 @@ struct SharedState {
     QStringList edit_picture_paths = QStringList(6);  // entries 1 … 5
     QVector<bool> picture_slot_flags = QVector<bool>(6, false);
     QString passage_path;
+    QByteArray passage_rtf;  // a passage typed in the passage window, written to passage_path with the new item
     bool passage_for_add = false;
     QString current_passage_path;
     QString edited_passage_path;
