@@ -114,9 +114,10 @@ bool RecordSet::matchesRow(const Row& row, const Criteria& criteria) const {
     return true;
 }
 
-void RecordSet::findFirst(const Criteria& criteria) {
+void RecordSet::findFrom(int start, int step, const Criteria& criteria) {
     cancelUpdate();
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    const int n = static_cast<int>(m_rows.size());
+    for (int i = start; i >= 0 && i < n; i += step) {
         if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
             m_pos = i;
             m_onDeleted = false;
@@ -127,44 +128,17 @@ void RecordSet::findFirst(const Criteria& criteria) {
     m_noMatch = true;
 }
 
-void RecordSet::findLast(const Criteria& criteria) {
-    cancelUpdate();
-    for (int i = static_cast<int>(m_rows.size()) - 1; i >= 0; --i) {
-        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
-            m_pos = i;
-            m_onDeleted = false;
-            m_noMatch = false;
-            return;
-        }
-    }
-    m_noMatch = true;
-}
+void RecordSet::findFirst(const Criteria& criteria) { findFrom(0, 1, criteria); }
+
+void RecordSet::findLast(const Criteria& criteria) { findFrom(static_cast<int>(m_rows.size()) - 1, -1, criteria); }
 
 void RecordSet::findNext(const Criteria& criteria) {
-    cancelUpdate();
-    const int start = m_onDeleted ? m_pos : m_pos + 1;
-    for (int i = std::max(start, 0); i < static_cast<int>(m_rows.size()); ++i) {
-        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
-            m_pos = i;
-            m_onDeleted = false;
-            m_noMatch = false;
-            return;
-        }
-    }
-    m_noMatch = true;
+    // After a delete the current position already names the row after the hole.
+    findFrom(std::max(m_onDeleted ? m_pos : m_pos + 1, 0), 1, criteria);
 }
 
 void RecordSet::findPrevious(const Criteria& criteria) {
-    cancelUpdate();
-    for (int i = std::min(m_pos - 1, static_cast<int>(m_rows.size()) - 1); i >= 0; --i) {
-        if (matchesRow(m_rows[static_cast<size_t>(i)], criteria)) {
-            m_pos = i;
-            m_onDeleted = false;
-            m_noMatch = false;
-            return;
-        }
-    }
-    m_noMatch = true;
+    findFrom(std::min(m_pos - 1, static_cast<int>(m_rows.size()) - 1), -1, criteria);
 }
 
 const std::vector<QVariant>* RecordSet::currentValues() const {

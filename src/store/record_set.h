@@ -74,6 +74,8 @@ public:
 private:
     enum class Mode { None, Edit, Add };
     bool matchesRow(const Row& row, const Criteria& criteria) const;
+    // Makes the first row from `start` in direction `step` that matches current; sets the no-match flag.
+    void findFrom(int start, int step, const Criteria& criteria);
     const std::vector<QVariant>* currentValues() const;
 
     Database* m_db;
