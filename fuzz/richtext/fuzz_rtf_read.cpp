@@ -12,19 +12,31 @@
 
 namespace {
 
-QGuiApplication* application() {
+// A document that makes Qt and libwmf set up what they keep for the whole run (fonts, image readers), so that
+// it is not taken for a leak of the first input that needs it.
+const char kWarmUp[] =
+    "{\\rtf1\\ansi\\ansicpg874{\\fonttbl{\\f0\\fcharset222 Tahoma;}}\\f0\\'a1 text {\\pict\\wmetafile8\\picwgoal300"
+    "\\pichgoal300 010009000003360000000100100000000000050000000b0200000000050000000c02e803e8031000"
+    "0000fb02d4fe0000000000009001000000de000000005461686f6d610000040000002d010000050000000902000000000700"
+    "000021050100a1000a001400030000000000}"
+    "{\\pict\\pngblip 89504e470d0a1a0a}{\\pict\\jpegblip ffd8ffe0}}";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Qt gets arguments of its own: the fuzzer's options are not for it.
     static int argc = 1;
     static char name[] = "fuzz_rtf_read";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return app;
+    new QGuiApplication(argc, argv);
+    QTextDocument document;
+    velloq::rtf::read(QByteArray(kWarmUp), &document);
+    velloq::rtf::write(document);
+    return 0;
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    application();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QTextDocument document;
     velloq::rtf::read(input, &document);

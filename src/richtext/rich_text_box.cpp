@@ -69,6 +69,7 @@ Status RichTextBox::setFileName(const QString& path) {
     const Status read = readFile(path, &bytes);
     if (!read) {
         clear();
+        setCurrentCharFormat(QTextCharFormat());
         return read;
     }
     setTextRtf(bytes);

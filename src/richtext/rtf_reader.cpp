@@ -155,6 +155,7 @@ void RtfReader::handleToken(const RtfTokenizer::Token& token) {
     if (token.kind != Kind::ControlWord && !(token.kind == Kind::ControlSymbol && token.symbol == '*')) {
         m_star = false;
     }
+    if (token.kind != Kind::GroupStart && token.kind != Kind::GroupEnd) ++m_groups.last().tokens;
     switch (token.kind) {
         case Kind::GroupStart: startGroup(token.offset); break;
         case Kind::GroupEnd: endGroup(token.end); break;
@@ -206,6 +207,8 @@ void RtfReader::startGroup(qsizetype offset) {
     group.capture = Capture::None;
     group.start = offset;
     group.emittedAtStart = m_emitted;
+    group.globalChangesAtStart = m_globalChanges;
+    group.tokens = 0;
     if (group.destination == Destination::Picture) group.destination = Destination::Skip;
     m_groups.append(group);
 }
@@ -218,10 +221,12 @@ void RtfReader::endGroup(qsizetype end) {
     }
     const Group group = m_groups.last();
     if (group.destination == Destination::FontTable && m_fontEntry) commitFont();
-    const bool pictureEnds = group.capture == Capture::Picture && m_picture && m_pictureDepth == m_groups.size();
+    const bool pictureEnds = m_picture && m_pictureDepth == m_groups.size();
     m_groups.removeLast();
     if (pictureEnds) finishPicture();
     if (group.capture != Capture::None) finishCapture(group, end);
+    // A \nonshppict group pairs only with a \shppict group beside it.
+    if (m_shape.start >= 0 && m_groups.size() < m_shape.depth - 1) m_shape = ShapePicture{};
     if (m_groups.size() == 1) m_done = true;  // the document's group is closed: what follows is not read
 }
 
@@ -250,6 +255,12 @@ void RtfReader::destinationWord(QByteArrayView word, bool starred) {
     }
 }
 
+// Whether the word being read opens its group (after \* when starred): only such groups are kept with their picture.
+bool RtfReader::startsGroup(bool starred) const {
+    const int before = m_groups.last().tokens - 1;
+    return before == 0 || (starred && before == 1);
+}
+
 void RtfReader::controlWord(const RtfTokenizer::Token& token) {
     const bool starred = m_star;
     m_star = false;
@@ -274,14 +285,32 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
     ParaState& p = g.para;
     const bool inBody = g.destination == Destination::Text || g.destination == Destination::Container;
     switch (entry->word) {
-        case Word::Ansi: m_codePage = 1252; break;
-        case Word::Mac: m_codePage = 10000; break;
-        case Word::Pc: m_codePage = 437; break;
-        case Word::Pca: m_codePage = 850; break;
+        case Word::Ansi:
+            m_codePage = 1252;
+            ++m_globalChanges;
+            break;
+        case Word::Mac:
+            m_codePage = 10000;
+            ++m_globalChanges;
+            break;
+        case Word::Pc:
+            m_codePage = 437;
+            ++m_globalChanges;
+            break;
+        case Word::Pca:
+            m_codePage = 850;
+            ++m_globalChanges;
+            break;
         case Word::AnsiCpg:
             if (n > 0) m_codePage = n;
+            ++m_globalChanges;
             break;
-        case Word::Deff: m_defaultFont = n; break;
+        case Word::Deff:
+            m_defaultFont = n;
+            m_fontCodePages.clear();
+            m_formatValid = false;
+            ++m_globalChanges;
+            break;
         case Word::Uc: g.unicodeSkip = std::clamp(n, 0, 16); break;
         case Word::U: {
             if (!token.hasParameter) break;
@@ -297,16 +326,21 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
             m_fallbackLeft = g.unicodeSkip;
             break;
         }
-        case Word::FontTable: g.destination = Destination::FontTable; break;
+        case Word::FontTable:
+            g.destination = Destination::FontTable;
+            ++m_globalChanges;
+            break;
         case Word::ColorTable:
             g.destination = Destination::ColorTable;
             m_colors.clear();
+            m_formatValid = false;
+            ++m_globalChanges;
             break;
         case Word::Pict:
             if (inBody && !c.hidden && !m_picture) {
                 flushText();
                 g.destination = Destination::Picture;
-                g.capture = Capture::Picture;
+                if (startsGroup(starred)) g.capture = Capture::Picture;
                 m_picture = RtfPicture{};
                 m_pictureDepth = static_cast<int>(m_groups.size());
                 m_hexHigh = -1;
@@ -317,7 +351,7 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
         case Word::Object:
             if (inBody) {
                 g.destination = Destination::Container;
-                g.capture = Capture::Object;
+                if (startsGroup(starred)) g.capture = Capture::Object;
             }
             break;
         case Word::Result:
@@ -328,11 +362,11 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
         case Word::ShapePicture:
             if (inBody) {
                 g.destination = Destination::Container;
-                g.capture = Capture::ShapePicture;
+                if (startsGroup(starred)) g.capture = Capture::ShapePicture;
             }
             break;
         case Word::NonShapePicture:
-            g.capture = Capture::NonShapePicture;
+            if (startsGroup(starred)) g.capture = Capture::NonShapePicture;
             // The same picture again, for readers without shapes: skipped when the shape's picture is shown.
             if (m_shape.emitted == m_emitted && m_shape.shown) {
                 g.destination = Destination::Skip;
@@ -408,6 +442,7 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
                 flushText();
                 if (m_tabPending) realizeParagraph();  // shows the tab of the cell before
                 m_tabPending = true;
+                ++m_globalChanges;
             }
             break;
         case Word::Character: appendCharacter(entry->character); break;

@@ -72,6 +72,8 @@ private:
         Capture capture = Capture::None;
         qsizetype start = 0;       // offset of its '{'
         qint64 emittedAtStart = 0;
+        int globalChangesAtStart = 0;
+        int tokens = 0;            // tokens read at this level of the group
     };
     struct Font {
         QString name;
@@ -84,6 +86,8 @@ private:
         qint64 emitted = -1;
         int position = -1;
         bool shown = false;
+        qsizetype depth = 0;       // level of the \shppict group
+        int globalChangesAtStart = 0;
     };
 
     void handleToken(const RtfTokenizer::Token& token);
@@ -95,6 +99,7 @@ private:
     void textBytes(QByteArrayView bytes);
     void byte(unsigned char b);
     void destinationWord(QByteArrayView word, bool starred);
+    bool startsGroup(bool starred) const;
 
     // Text and paragraphs
     void appendText(const QString& text);
@@ -136,6 +141,7 @@ private:
     bool m_started = false;
     bool m_done = false;
     bool m_star = false;       // \* seen: the next destination is ignorable
+    int m_globalChanges = 0;   // words whose effect outlives their group (tables, code page, cells)
     int m_fallbackLeft = 0;    // characters still to skip after \uN
 
     int m_codePage = 1252;     // \ansicpgN

@@ -32,9 +32,10 @@ bool isPlain7Bit(QByteArrayView bytes) {
 
 void RtfReader::commitFont() {
     if (!m_fontEntry) return;
+    const int codePage = fontNameCodePage();
     Font font = *m_fontEntry;
     m_fontEntry.reset();
-    font.name = (m_fontNameText + m_codePages.get(fontNameCodePage()).decode(m_fontName)).trimmed();
+    font.name = (m_fontNameText + m_codePages.get(codePage).decode(m_fontName)).trimmed();
     m_fontName.clear();
     m_fontNameText.clear();
     if (static_cast<int>(m_fonts.size()) < kMaxFonts || m_fonts.count(m_fontNumber) > 0) m_fonts[m_fontNumber] = font;
@@ -160,7 +161,9 @@ void RtfReader::insertPicture(const RtfPicture& picture) {
 
 void RtfReader::finishCapture(const Group& group, qsizetype end) {
     const QByteArrayView groupRtf = m_input.sliced(group.start, end - group.start);
-    const bool onePicture = m_emitted == group.emittedAtStart + 1 && m_lastImageEmitted == m_emitted;
+    // The group is kept only when its only effect is the one picture: reading it again then gives the same.
+    const bool unchangedState = m_globalChanges == group.globalChangesAtStart;
+    const bool onePicture = unchangedState && m_emitted == group.emittedAtStart + 1 && m_lastImageEmitted == m_emitted;
     switch (group.capture) {
         case Capture::None: break;
         case Capture::Picture:
@@ -176,11 +179,14 @@ void RtfReader::finishCapture(const Group& group, qsizetype end) {
         case Capture::ShapePicture:
             if (onePicture) {
                 attachRtf(m_lastImagePosition, groupRtf);
-                m_shape = ShapePicture{group.start, m_emitted, m_lastImagePosition, m_lastImageShown};
+                m_shape = ShapePicture{group.start,         m_emitted,
+                                       m_lastImagePosition, m_lastImageShown,
+                                       m_groups.size() + 1, group.globalChangesAtStart};
             }
             break;
         case Capture::NonShapePicture:
-            if (m_shape.start >= 0 && m_shape.emitted == group.emittedAtStart) {
+            if (m_shape.start >= 0 && m_shape.emitted == group.emittedAtStart &&
+                m_shape.globalChangesAtStart == m_globalChanges) {
                 const QByteArrayView pairRtf = m_input.sliced(m_shape.start, end - m_shape.start);
                 if (m_emitted == group.emittedAtStart) {
                     attachRtf(m_shape.position, pairRtf);  // the shape's picture stands for both

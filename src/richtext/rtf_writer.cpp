@@ -247,7 +247,7 @@ void RtfWriter::text(QStringView text, bool symbolFont) {
     }
 }
 
-void RtfWriter::picture(const QTextImageFormat& format) {
+bool RtfWriter::picture(const QTextImageFormat& format) {
     const QByteArray original = format.property(PictureRtfProperty).toByteArray();
     const double width = format.width();
     const double height = format.height();
@@ -261,13 +261,13 @@ void RtfWriter::picture(const QTextImageFormat& format) {
         if (plain) {
             m_body += original;
             m_needsDelimiter = false;
-            return;
+            return true;
         }
     }
     const auto kind = static_cast<PictureKind>(format.intProperty(PictureKindProperty));
     const QByteArray data = format.property(PictureDataProperty).toByteArray();
     // A picture read from RTF that could not be decoded and has no RTF of its own to write back is left out.
-    if (format.hasProperty(PictureKindProperty) && (kind == PictureKind::None || data.isEmpty())) return;
+    if (format.hasProperty(PictureKindProperty) && (kind == PictureKind::None || data.isEmpty())) return false;
     QSizeF display(width, height);
     if (kind != PictureKind::None && kind != PictureKind::DeviceBitmap && !data.isEmpty()) {
         if (display.isEmpty()) {
@@ -277,14 +277,14 @@ void RtfWriter::picture(const QTextImageFormat& format) {
         m_body += pictGroup(kind, data, format.intProperty(PicturePixelWidthProperty),
                             format.intProperty(PicturePixelHeightProperty), display);
         m_needsDelimiter = false;
-        return;
+        return true;
     }
     // A picture from elsewhere: its image, as PNG.
     const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QImage image;
     if (resource.typeId() == QMetaType::QImage) image = resource.value<QImage>();
     if (resource.typeId() == QMetaType::QPixmap) image = resource.value<QPixmap>().toImage();
-    if (image.isNull()) return;
+    if (image.isNull()) return false;
     if (display.width() <= 0 && display.height() <= 0) {
         display = QSizeF(image.size());
     } else if (display.height() <= 0) {
@@ -294,6 +294,7 @@ void RtfWriter::picture(const QTextImageFormat& format) {
     }
     m_body += pictGroup(PictureKind::Png, encodePng(image), image.width(), image.height(), display);
     m_needsDelimiter = false;
+    return true;
 }
 
 QByteArray RtfWriter::write(int from, int to) {
@@ -317,9 +318,10 @@ QByteArray RtfWriter::write(int from, int to) {
             const QString part = fragment.text().mid(s - fragment.position(), e - s);
             if (format.isImageFormat()) {
                 for (const QChar c : part) {
-                    if (c == QChar::ObjectReplacementCharacter) picture(format.toImageFormat());
+                    if (c == QChar::ObjectReplacementCharacter && picture(format.toImageFormat())) {
+                        wroteSomething = true;
+                    }
                 }
-                wroteSomething = true;
                 continue;
             }
             if (!hasWritable(part)) continue;

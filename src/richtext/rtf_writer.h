@@ -46,7 +46,7 @@ private:
     void paragraphStart(const QTextBlockFormat& format);
     void runFormat(const RunFormat& format);
     void text(QStringView text, bool symbolFont);
-    void picture(const QTextImageFormat& format);
+    bool picture(const QTextImageFormat& format);  // false when nothing could be written
     void word(const char* name);
     void word(const char* name, long long parameter);
     void raw(char c);
