@@ -1,0 +1,376 @@
+#include "authoring/edit_item_screen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/screen_host.h"
+#include "app/shared_state.h"
+#include "authoring/item_edit_rules.h"
+#include "authoring/item_form.h"
+#include "authoring/item_numbers.h"
+#include "content/content_box.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "richtext/rich_text_box.h"
+#include "store/database.h"
+#include "store/record_set.h"
+
+namespace velloq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kChoiceFields[] = {item::ans0, item::ans1, item::ans2, item::ans3, item::ans4};
+constexpr int kPictureFields[] = {item::pic1, item::pic2, item::pic3, item::pic4, item::pic5};
+constexpr int kAnswerHeight = 56;
+
+ItemFormNames editFormNames() {
+    ItemFormNames n;
+    n.stemBox = u"RichTextBox1"_s;
+    n.stemToolbar = u"Frame6"_s;
+    n.stemPicture = u"Command6"_s;
+    n.pictureCaption = u"รูปภาพ"_s;
+    const char* boxes[] = {"RichTextBox2", "RichTextBox3", "RichTextBox4", "RichTextBox5", "RichTextBox7"};
+    const char* toolbars[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
+    const char* pictures[] = {"Command7", "Command8", "Command9", "Command10", ""};
+    const char* letters[] = {"(ก).", "(ข).", "(ค).", "(ง).", "(จ)."};
+    for (int k = 1; k <= 5; ++k) {
+        ItemFormNames::Row& row = n.choices[static_cast<size_t>(k - 1)];
+        const size_t i = static_cast<size_t>(k - 1);
+        row.box = QLatin1String(boxes[i]);
+        row.toolbar = QLatin1String(toolbars[i]);
+        row.label = QLatin1String(editLabelBoxes()[k - 1].box);
+        row.labelText = QString::fromUtf8(letters[i]);
+        row.picture = QLatin1String(pictures[i]);
+        row.option = u"Option%1"_s.arg(k);
+        // R and P of choice k: the statistics boxes after the item's own pair.
+        row.r = QLatin1String(editStatisticsBoxes()[2 * k].box);
+        row.p = QLatin1String(editStatisticsBoxes()[2 * k + 1].box);
+    }
+    n.pickFrame = u"Frame1"_s;
+    n.pickLabel = u"Label1"_s;
+    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    return n;
+}
+
+QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* namedEdit(const char* name, const QString& tip, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty()) e->setToolTip(tip);
+    return e;
+}
+
+QPushButton* namedButton(const char* name, const QString& caption, const QString& tip, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QString textOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
+
+}  // namespace
+
+EditItemScreen::EditItemScreen(AppContext& context)
+    : Screen(context, u"Form14"_s), m_paths(context.settings->contentFolder()) {
+    setWindowTitle(u"โปรแกรมคลังข้อสอบ "_s);
+    buildControls();
+    buildMenus();
+}
+
+EditItemScreen::~EditItemScreen() = default;
+
+void EditItemScreen::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"ข้อที่"_s, central));
+    m_number = namedEdit("Text1", u"ข้อที่"_s, central);
+    m_number->setReadOnly(true);
+    m_number->setMaximumWidth(80);
+    top->addWidget(m_number);
+    top->addStretch(1);
+    column->addLayout(top);
+
+    m_form = new ItemForm(editFormNames(), ToolbarFactory(), central);
+    column->addWidget(m_form, 1);
+    connect(m_form, &ItemForm::choicePicked, this, &EditItemScreen::pickChoice);
+    connect(m_form, &ItemForm::boxFocused, this, [this](int index) { m_marks.focusReceived(index); });
+
+    auto* answerRow = new QHBoxLayout;
+    answerRow->addWidget(new QLabel(u"คำตอบที่ถูก"_s, central));
+    m_answer = new RichTextBox(central);
+    m_answer->setObjectName(u"RichTextBox6"_s);
+    m_answer->setToolTip(u"คำตอบที่ถูก"_s);
+    m_answer->setMaximumHeight(kAnswerHeight * 2);
+    m_answer->setMinimumHeight(kAnswerHeight);
+    answerRow->addWidget(m_answer, 1);
+    column->addLayout(answerRow);
+
+    auto* facts = new QGridLayout;
+    facts->addWidget(namedLabel("Label3", u"ค่าอำนาจจำแนกของข้อ"_s, central), 0, 0);
+    facts->addWidget(namedEdit("Text12", QString(), central), 0, 1);
+    facts->addWidget(namedLabel("Label4", u"ค่าความยากของข้อ"_s, central), 0, 2);
+    facts->addWidget(namedEdit("Text13", QString(), central), 0, 3);
+    facts->addWidget(namedLabel("Label7", u"วันที่วิเคราะห์"_s, central), 0, 4);
+    m_date = namedEdit("Text22", QString(), central);
+    facts->addWidget(m_date, 0, 5);
+    facts->addWidget(namedLabel("Label8", u"จุดประสงค์ที่ "_s, central), 1, 0);
+    facts->addWidget(namedEdit("Text2", u"จุดประสงค์ที่"_s, central), 1, 1);
+    facts->addWidget(namedLabel("Label9", u"รายละเอียดจุดประสงค์"_s, central), 1, 2);
+    facts->addWidget(namedEdit("Text4", u"รายละเอียดจุดประสงค์"_s, central), 1, 3, 1, 3);
+    facts->addWidget(new QLabel(u"ประเภทของข้อสอบ"_s, central), 2, 0);
+    m_category = new QComboBox(central);
+    m_category->setObjectName(u"Combo1"_s);
+    m_category->setEditable(true);
+    m_category->addItems({u"ไม่มีลักษณะแบบทดสอบ"_s, u"แบบทดสอบความจำ"_s, u"แบบทดสอบความคิด"_s});
+    m_category->setCurrentIndex(-1);
+    facts->addWidget(m_category, 2, 1, 1, 3);
+    facts->setColumnStretch(3, 1);
+    column->addLayout(facts);
+
+    auto* buttons = new QHBoxLayout;
+    m_save = namedButton("Command1", u"แก้ไขข้อสอบ"_s, QString(), central);
+    m_delete = namedButton("Command2", u"ลบข้อสอบ"_s, QString(), central);
+    m_next = namedButton("Command3", u"ข้อต่อไป"_s, u"ข้อถัดไป"_s, central);
+    m_previous = namedButton("Command4", u"ข้อที่แล้ว"_s, u"ข้อย้อนกลับ"_s, central);
+    m_passage = namedButton("Command11", u"เนื้อเรื่อง"_s, QString(), central);
+    m_menu = namedButton("Command5", u"เมนูหลัก"_s, u"กลับเมนู"_s, central);
+    for (QPushButton* b : {m_save, m_delete, m_previous, m_next, m_passage, m_menu}) buttons->addWidget(b);
+    column->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &EditItemScreen::saveItem);
+    connect(m_delete, &QPushButton::clicked, this, &EditItemScreen::deleteItem);
+    connect(m_next, &QPushButton::clicked, this, &EditItemScreen::nextItem);
+    connect(m_previous, &QPushButton::clicked, this, &EditItemScreen::previousItem);
+    connect(m_menu, &QPushButton::clicked, this, &EditItemScreen::backToLogin);
+    connect(m_passage, &QPushButton::clicked, this, &EditItemScreen::openPassageEditor);
+    for (int slot = 1; slot <= 5; ++slot)
+        if (QPushButton* b = m_form->pictureButton(slot - 1))
+            connect(b, &QPushButton::clicked, this, [this, slot] { openPictureWindow(slot); });
+
+    const bool pictures = ctx().host && ctx().host->knows(u"Form18"_s);
+    for (int i = 0; i <= 4; ++i)
+        if (QPushButton* b = m_form->pictureButton(i)) b->setEnabled(pictures);
+    m_passage->setEnabled(ctx().host && ctx().host->knows(u"Form23"_s));
+}
+
+void EditItemScreen::buildMenus() {
+    QMenu* find = menuBar()->addMenu(u"ค้นหา"_s);
+    QAction* search = find->addAction(u"ค้นหาข้อ"_s);
+    search->setObjectName(u"search2"_s);
+    search->setShortcut(QKeySequence(u"Ctrl+F1"_s));
+    connect(search, &QAction::triggered, this, &EditItemScreen::findItem);
+}
+
+QLineEdit* EditItemScreen::lineEdit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
+
+bool EditItemScreen::hasCurrent() const { return m_items && !m_items->eof() && !m_items->bof(); }
+
+void EditItemScreen::onLoad() {
+    SharedState& st = *ctx().state;
+    for (int slot = 1; slot <= 5; ++slot) {
+        st.picture_slot_flags[slot] = false;
+        st.picture_paths[slot].clear();
+    }
+    m_marks.clear();
+}
+
+void EditItemScreen::onActivate() {
+    // The first activation reads the subject's items and shows the first. Coming back from the picture and passage
+    // windows keeps the item on screen with everything typed into it.
+    if (m_loaded) return;
+    m_loaded = true;
+    if (!loadItems()) return;
+    if (m_items->recordCount() == 0) {
+        ctx().dialogs->message(this, u"ข้อสอบไม่มีในคลังข้อสอบ"_s);
+        return;
+    }
+    m_items->moveFirst();
+    showCurrent();
+}
+
+bool EditItemScreen::loadItems() {
+    auto subject = loadSubject(*ctx().db, ctx().state->subject_no);
+    if (!subject) {
+        ctx().dialogs->message(this, subject.message(), QString(), Dialogs::Icon::Critical);
+        return false;
+    }
+    m_subject = subject.value();
+    auto items = ctx().db->openTable(m_subject.table());
+    if (!items) {
+        ctx().dialogs->message(this, items.message(), QString(), Dialogs::Icon::Critical);
+        return false;
+    }
+    m_items = std::move(items.value());
+    return true;
+}
+
+void EditItemScreen::showCurrent() {
+    if (!hasCurrent()) return;
+    m_subject.fileMode() ? showFileMode() : showPlainMode();
+}
+
+void EditItemScreen::showFileMode() {
+    const RecordSet& r = *m_items;
+    const QString key = ctx().settings->contentKey;
+    m_number->setText(r.text(item::no1));
+    QStringList problems;
+    auto show = [&](int field, RichTextBox* box) {
+        const QVariant stored = r.field(field);
+        if (!stored.isValid() || stored.toString().isEmpty()) {
+            box->clear();
+            return;
+        }
+        if (Status s = showContentFile(m_paths.resolve(stored.toString()), box, key); !s) problems << s.message();
+    };
+    show(item::stem, m_form->stem());
+    for (int k = 1; k <= 5; ++k) show(kChoiceFields[k - 1], m_form->choice(k));
+    show(item::correct, m_answer);
+    showTextFields();
+    if (!problems.isEmpty())
+        ctx().dialogs->message(this, problems.join(u'\n'), QString(), Dialogs::Icon::Warning);
+    for (int field : kPictureFields) {
+        if (r.field(field).isValid() && !r.text(field).isEmpty()) {
+            ctx().dialogs->message(this, u"มีรูปภาพ"_s);
+            break;
+        }
+    }
+}
+
+void EditItemScreen::showPlainMode() {
+    const RecordSet& r = *m_items;
+    m_number->setText(r.text(item::no1));
+    m_form->stem()->setText(textOrEmpty(r.field(item::stem)));
+    for (int k = 1; k <= 4; ++k) m_form->choice(k)->setText(textOrEmpty(r.field(kChoiceFields[k - 1])));
+    m_form->choice(5)->clear();
+    m_answer->setText(textOrEmpty(r.field(item::correct)));
+    showTextFields();
+}
+
+// The fields that both modes show as text, and the item's pictures and passage for the picture and passage
+// windows. A new item on screen starts with no pick and no pending picture or passage change.
+void EditItemScreen::showTextFields() {
+    const RecordSet& r = *m_items;
+    for (const FieldBox& b : editStatisticsBoxes()) lineEdit(b.box)->setText(textOrEmpty(r.field(b.field)));
+    for (int k = 1; k <= 4; ++k) {
+        const QString label = textOrEmpty(r.field(editLabelBoxes()[k - 1].field));
+        m_form->label(k)->setText(label);
+        m_form->option(k)->setText(label);
+    }
+    // The fifth label keeps its text unless the item stores one of its own.
+    if (const QVariant an4 = r.field(item::an4); an4.isValid() && !an4.toString().isEmpty())
+        m_form->label(5)->setText(an4.toString());
+    m_category->setEditText(textOrEmpty(r.field(item::ana_detail1)));
+    m_date->setText(analysisDateText(r.field(item::anadate)));
+    m_form->clearPick();
+    m_answerValue = textOrEmpty(r.field(item::correct));
+
+    SharedState& st = *ctx().state;
+    for (int slot = 1; slot <= 5; ++slot) {
+        st.picture_paths[slot] = textOrEmpty(r.field(kPictureFields[slot - 1]));
+        st.edit_picture_paths[slot].clear();
+    }
+    st.current_passage_path = textOrEmpty(r.field(item::richt));
+    st.edited_passage_path.clear();
+}
+
+void EditItemScreen::clearBoxes() {
+    for (int i = 0; i <= 5; ++i) m_form->box(i)->clear();
+    m_answer->clear();
+    m_number->clear();
+    m_form->clearPick();
+}
+
+void EditItemScreen::nextItem() {
+    if (!m_items || m_items->recordCount() == 0) return;
+    m_previous->setEnabled(true);
+    m_items->moveNext();
+    if (m_items->eof()) {
+        m_next->setEnabled(false);
+        ctx().dialogs->message(this, u"ข้อสุดท้าย"_s);
+        m_items->moveLast();
+        return;
+    }
+    showCurrent();
+}
+
+void EditItemScreen::previousItem() {
+    if (!m_items || m_items->recordCount() == 0) return;
+    m_next->setEnabled(true);
+    m_items->movePrevious();
+    if (m_items->bof()) {
+        ctx().dialogs->message(this, u"ข้อแรกแล้ว"_s);
+        m_previous->setEnabled(false);
+        m_items->moveFirst();
+        return;
+    }
+    showCurrent();
+}
+
+void EditItemScreen::findItem() {
+    const auto typed = ctx().dialogs->input(this, u"ป้อนหมายเลขข้อที่ต้องการค้นหา"_s, u"ค้นหาข้อสอบ"_s);
+    if (!typed || !m_items) return;
+    const QString number = padItemNumber(typed->trimmed());
+    const int before = m_items->absolutePosition();
+    m_items->findFirst({equals(u"no1"_s, number)});
+    if (m_items->noMatch()) {
+        if (before >= 0) m_items->setAbsolutePosition(before);
+        ctx().dialogs->message(this, unknownItemNumberMessage(typed->trimmed(), m_subject.nameCode), QString(),
+                               Dialogs::Icon::Information);
+        return;
+    }
+    showCurrent();
+}
+
+void EditItemScreen::pickChoice(int k) {
+    RichTextBox* choice = m_form->choice(k);
+    if (!choice || !hasCurrent()) return;
+    if (m_subject.fileMode()) {
+        m_answer->setTextRtf(choice->textRtf());
+        const QString path = textOrEmpty(m_items->field(kChoiceFields[k - 1]));
+        if (!path.isEmpty()) m_answerValue = path;
+    } else {
+        m_answerValue = choice->text();
+        m_answer->setText(m_answerValue);
+    }
+}
+
+void EditItemScreen::backToLogin() {
+    if (m_items) m_items->refresh();
+    ScreenHost* host = ctx().host;
+    host->unload(formName());
+    host->show(u"Form15"_s);
+}
+
+void EditItemScreen::openPictureWindow(int slot) {
+    ScreenHost* host = ctx().host;
+    if (!host->knows(u"Form18"_s)) return;
+    ctx().state->picture_slot_flags[slot] = true;
+    host->showOver(u"Form18"_s, this);
+}
+
+void EditItemScreen::openPassageEditor() {
+    ScreenHost* host = ctx().host;
+    if (!host->knows(u"Form23"_s)) return;
+    ctx().state->passage_edit_open = true;
+    host->showOver(u"Form23"_s, this);
+}
+
+}  // namespace velloq
