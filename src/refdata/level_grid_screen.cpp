@@ -1,5 +1,6 @@
 #include "refdata/level_grid_screen.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 #include "app/record_set_model.h"
@@ -21,11 +22,18 @@ LevelGridScreen::LevelGridScreen(AppContext& context)
         return QString();
     });
     auto* back = addButton(QStringLiteral("เมนูหลัก"), "Command1", QStringLiteral("กลับเมนูหลัก"));
-    connect(back, &QPushButton::clicked, this, [this] {
-        leaveGrid();
-        ctx().host->unload(formName());
-        ctx().host->show(QStringLiteral("Form12"));
-    });
+    connect(back, &QPushButton::clicked, this, &LevelGridScreen::returnToMenu);
+}
+
+void LevelGridScreen::returnToMenu() {
+    leaveGrid();
+    ctx().host->unload(formName());
+    ctx().host->show(QStringLiteral("Form12"));
+}
+
+void LevelGridScreen::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    returnToMenu();
 }
 
 int LevelGridScreen::nextRecordNumber() {

@@ -11,6 +11,13 @@ class LevelGridScreen : public GridScreen {
 public:
     explicit LevelGridScreen(AppContext& context);
 
+    void returnToMenu();  // "เมนูหลัก"
+
+protected:
+    // The screen has no close box; a close from the window system still goes back to the main menu, so that the
+    // program is never left without a window.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     int nextRecordNumber();
 };

@@ -275,6 +275,16 @@ private slots:
         click(app, kLevels, QStringLiteral("Command1"));
         QVERIFY(!app.host->find(kLevels));
         QVERIFY(app.host->isVisible(QStringLiteral("Form12")));
+
+        // Closed by the window system, it goes back to the main menu too, storing the row being edited.
+        screen = openFromMenu(app, "mlevel", kLevels);
+        QVERIFY(screen);
+        test::typeInCell(gridOf(app, kLevels), 0, 2, QStringLiteral("ม.๑"));
+        screen->close();
+        AppFixture::settle();
+        QVERIFY(!app.host->find(kLevels));
+        QVERIFY(app.host->isVisible(QStringLiteral("Form12")));
+        QCOMPARE(tableRows(app.db(), QStringLiteral("level1"))[0][2], QStringLiteral("ม.๑"));
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
