@@ -270,6 +270,7 @@ Status BiffGuard::checkSharedStrings(const QByteArray& stream, size_t index) con
 Status BiffGuard::checkCells(const QByteArray& stream) {
     qint64 cells = 0;
     qint64 sheets = 0;
+    int sharedStringTables = 0;
     qint64 maxRow = -1, maxColumn = -1;
     auto closeSheet = [&]() {
         if (maxRow >= 0) cells += (maxRow + 2) * (maxColumn + 2);
@@ -283,7 +284,12 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
         if (r.type == FilePass) return Status::error(workbookmsg::passwordProtected(m_fileName));
         if (Status s = checkStrings(stream, r); !s) return s;
         switch (r.type) {
-            case Bof: case Bof2: case Bof3: case Bof4:
+            case Bof:
+                // One workbook-globals part, at the start; every later part is a sheet of some kind.
+                if (i > 0 && u16(stream, at + 2) == 0x0005) return damaged(u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s);
+                closeSheet();
+                break;
+            case Bof2: case Bof3: case Bof4:
                 closeSheet();
                 break;
             case BoundSheet:
@@ -292,6 +298,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
                 break;
             case Sst:
                 if (m_version == 8) {
+                    if (++sharedStringTables > 1) return damaged(u"ตารางข้อความในแฟ้มซ้ำซ้อน"_s);
                     if (Status s = checkSharedStrings(stream, i); !s) return s;
                 }
                 break;

@@ -34,7 +34,9 @@ void put32(QByteArray& out, quint32 v) {
 
 }  // namespace
 
-bool CompoundFile::hasSignature(const QByteArray& bytes) { return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
+bool CompoundFile::hasSignature(const QByteArray& bytes) {
+    return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
 
 std::optional<std::vector<quint32>> CompoundFile::table(const QByteArray& sectors) const {
     std::vector<quint32> entries;
@@ -144,7 +146,8 @@ bool CompoundFile::open(const QByteArray& bytes) {
         entry.name = name;
         entry.type = quint8(directory[at + 66]);
         entry.start = read32(directory, at + 116);
-        entry.size = read32(directory, at + 120);  // version 3 files leave the high half undefined; streams here are small
+        // Version 3 files leave the high half of the size undefined; the streams read here are far smaller.
+        entry.size = read32(directory, at + 120);
         m_entries.push_back(entry);
     }
     if (m_entries.empty() || m_entries.front().type != RootEntry) return false;

@@ -115,6 +115,10 @@ QString moreTextThan(qint64 limit) { return u"มีข้อความรว�
 
 QString moreSheetsThan(qint64 limit) { return u"มีเกิน %1 แผ่นงาน"_s.arg(number(limit)); }
 
+QString moreItemsThan(const QString& part, qint64 limit) {
+    return u"ส่วน %1 มีรายการเกิน %2 รายการ"_s.arg(part, number(limit));
+}
+
 QString number(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 }  // namespace velloq::workbookmsg

@@ -39,6 +39,7 @@ QString moreColumnsThan(qint64 limit);
 QString moreCellsThan(qint64 limit);
 QString moreTextThan(qint64 limit);
 QString moreSheetsThan(qint64 limit);
+QString moreItemsThan(const QString& part, qint64 limit);
 QString number(qint64 n);  // with thousands separators: "1,048,576"
 
 }  // namespace velloq::workbookmsg

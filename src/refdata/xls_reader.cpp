@@ -41,7 +41,8 @@ Status XlsReader::open(const QByteArray& bytes) {
     const bool compound = CompoundFile::hasSignature(bytes);
     if (compound) {
         CompoundFile container;
-        if (!container.open(bytes)) return Status::error(workbookmsg::damaged(m_fileName, u"โครงสร้างแฟ้ม .xls เสียหาย"_s));
+        if (!container.open(bytes))
+            return Status::error(workbookmsg::damaged(m_fileName, u"โครงสร้างแฟ้ม .xls เสียหาย"_s));
         // A password-protected .xlsx is an encrypted package inside a compound file.
         if (container.hasEntry(u"EncryptedPackage"_s)) return Status::error(workbookmsg::passwordProtected(m_fileName));
         const QStringList names{u"Workbook"_s, u"Book"_s};

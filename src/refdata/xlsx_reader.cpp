@@ -181,10 +181,12 @@ Result<XlsxReader::Relations> XlsxReader::readRelations(const QString& sourcePar
         const QXmlStreamAttributes attributes = part.xml().attributes();
         if (attributes.value("TargetMode"_L1) == u"External") continue;
         const QString type = attributes.value("Type"_L1).toString();
-        relations.insert(attributes.value("Id"_L1).toString(),
-                         {type.mid(type.lastIndexOf(u'/') + 1), resolveTarget(folder, attributes.value("Target"_L1).toString())});
+        relations.insert(
+            attributes.value("Id"_L1).toString(),
+            {type.mid(type.lastIndexOf(u'/') + 1), resolveTarget(folder, attributes.value("Target"_L1).toString())});
         if (relations.size() > MaxSheets * 4)
-            return Status::error(workbookmsg::tooLarge(m_fileName, workbookmsg::partTooLarge(partName, MaxSmallPartBytes)));
+            return Status::error(
+                workbookmsg::tooLarge(m_fileName, workbookmsg::moreItemsThan(partName, MaxSheets * 4)));
     }
     return relations;
 }
@@ -261,9 +263,13 @@ Status XlsxReader::loadSharedStrings() {
         QString text;
         if (Status s = readStringItem(part, text); !s) return s;
         chars += text.size();
-        if (qint64(m_sharedStrings.size()) >= MaxSharedStrings || chars > SheetBuilder::MaxTextChars)
+        if (qint64(m_sharedStrings.size()) >= MaxSharedStrings) {
             return Status::error(
-                workbookmsg::tooLarge(m_fileName, workbookmsg::partTooLarge(m_sharedStringsPart, MaxSharedStringsBytes)));
+                workbookmsg::tooLarge(m_fileName, workbookmsg::moreItemsThan(m_sharedStringsPart, MaxSharedStrings)));
+        }
+        if (chars > SheetBuilder::MaxTextChars)
+            return Status::error(
+                workbookmsg::tooLarge(m_fileName, workbookmsg::moreTextThan(SheetBuilder::MaxTextChars)));
         m_sharedStrings.push_back(std::move(text));
     }
     return Status::ok();
@@ -311,8 +317,8 @@ Result<Sheet> XlsxReader::readSheet(int index, const ReadProgress& progress) {
                 bool ok = true;
                 const qint64 number = r.isEmpty() ? currentRow + 2 : r.toLongLong(&ok);
                 if (!ok || number < 1 || number > SheetBuilder::MaxRows) {
-                    return Status::error(workbookmsg::sheetDamaged(m_fileName, entry.name, workbookmsg::row(currentRow + 1),
-                                                                   u"เลขแถว \"%1\" ไม่ถูกต้อง"_s.arg(r)));
+                    return Status::error(workbookmsg::sheetDamaged(
+                        m_fileName, entry.name, workbookmsg::row(currentRow + 1), u"เลขแถว \"%1\" ไม่ถูกต้อง"_s.arg(r)));
                 }
                 currentRow = number - 1;
                 nextColumn = 0;

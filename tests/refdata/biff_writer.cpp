@@ -138,9 +138,13 @@ void BiffWriter::setNumber(int row, int column, double value, NumberKind kind) {
     }
 }
 
-void BiffWriter::addGlobalRecord(quint16 type, const QByteArray& payload) { m_globalExtra.append(record(type, payload)); }
+void BiffWriter::addGlobalRecord(quint16 type, const QByteArray& payload) {
+    m_globalExtra.append(record(type, payload));
+}
 
-void BiffWriter::addSheetRecord(quint16 type, const QByteArray& payload) { current().extra.append(record(type, payload)); }
+void BiffWriter::addSheetRecord(quint16 type, const QByteArray& payload) {
+    current().extra.append(record(type, payload));
+}
 
 void BiffWriter::omitDimension() { current().dimension = false; }
 

@@ -77,13 +77,14 @@ Parts XlsxFixture::parts() const {
     const QString relNs = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s;
     const QString pkgRelNs = u"http://schemas.openxmlformats.org/package/2006/relationships"_s;
     Parts parts;
-    QString types = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                    "<Override PartName=\"/xl/workbook.xml\" "
-                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                    "</Types>"_s;
+    QString types =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "</Types>"_s;
     parts.emplace_back(u"[Content_Types].xml"_s, types.toUtf8());
     parts.emplace_back(u"_rels/.rels"_s,
                        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"%1\">"
@@ -97,34 +98,41 @@ Parts XlsxFixture::parts() const {
         const int n = int(i) + 1;
         sheets += u"<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>"_s.arg(xmlText(sheet.name)).arg(n);
         if (sheet.chart) {
-            rels += u"<Relationship Id=\"rId%1\" Type=\"%2/chartsheet\" Target=\"chartsheets/sheet%1.xml\"/>"_s.arg(n).arg(relNs);
+            rels +=
+                u"<Relationship Id=\"rId%1\" Type=\"%2/chartsheet\" Target=\"chartsheets/sheet%1.xml\"/>"_s.arg(n).arg(
+                    relNs);
             parts.emplace_back(u"xl/chartsheets/sheet%1.xml"_s.arg(n),
                                u"<chartsheet xmlns=\"%1\"/>"_s.arg(mainNs).toUtf8());
         } else {
-            rels += u"<Relationship Id=\"rId%1\" Type=\"%2/worksheet\" Target=\"worksheets/sheet%1.xml\"/>"_s.arg(n).arg(relNs);
-            parts.emplace_back(u"xl/worksheets/sheet%1.xml"_s.arg(n),
-                               (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                                "<worksheet xmlns=\"%1\" xmlns:r=\"%2\"><dimension ref=\"A1\"/><sheetData>"_s.arg(mainNs, relNs) +
-                                sheet.rowsXml + u"</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
-                                                "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>"_s)
-                                   .toUtf8());
+            rels +=
+                u"<Relationship Id=\"rId%1\" Type=\"%2/worksheet\" Target=\"worksheets/sheet%1.xml\"/>"_s.arg(n).arg(
+                    relNs);
+            parts.emplace_back(
+                u"xl/worksheets/sheet%1.xml"_s.arg(n),
+                (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                 "<worksheet xmlns=\"%1\" xmlns:r=\"%2\"><dimension ref=\"A1\"/><sheetData>"_s.arg(mainNs, relNs) +
+                 sheet.rowsXml +
+                 u"</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+                 "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>"_s)
+                    .toUtf8());
         }
     }
     if (m_hasSharedStrings) {
         rels += u"<Relationship Id=\"rIdS\" Type=\"%1/sharedStrings\" Target=\"sharedStrings.xml\"/>"_s.arg(relNs);
         parts.emplace_back(u"xl/sharedStrings.xml"_s,
-                           (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"%1\">"_s.arg(mainNs) + m_sharedStrings +
-                            u"</sst>"_s)
+                           (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"%1\">"_s.arg(mainNs) +
+                            m_sharedStrings + u"</sst>"_s)
                                .toUtf8());
     }
-    parts.emplace_back(u"xl/workbook.xml"_s,
-                       (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                        "<workbook xmlns=\"%1\" xmlns:r=\"%2\"><bookViews><workbookView/></bookViews><sheets>"_s.arg(mainNs, relNs) +
-                        sheets + u"</sheets></workbook>"_s)
-                           .toUtf8());
+    parts.emplace_back(
+        u"xl/workbook.xml"_s,
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+         "<workbook xmlns=\"%1\" xmlns:r=\"%2\"><bookViews><workbookView/></bookViews><sheets>"_s.arg(mainNs, relNs) +
+         sheets + u"</sheets></workbook>"_s)
+            .toUtf8());
     parts.emplace_back(u"xl/_rels/workbook.xml.rels"_s,
-                       (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"%1\">"_s.arg(pkgRelNs) + rels +
-                        u"</Relationships>"_s)
+                       (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"%1\">"_s.arg(pkgRelNs) +
+                        rels + u"</Relationships>"_s)
                            .toUtf8());
     std::erase_if(parts, [&](const auto& part) { return m_removed.contains(part.first); });
     for (const auto& part : m_overrides) parts.push_back(part);

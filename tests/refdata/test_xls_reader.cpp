@@ -175,8 +175,8 @@ private slots:
             BiffWriter w;
             w.addGlobalRecord(0x002F, le16(0) + QByteArray(4, '\0'));
             w.addSheet(u"S"_s);
-            QTest::newRow("password") << w.build()
-                                      << u"แฟ้ม \"book.xls\" ตั้งรหัสผ่านไว้ ให้เปิดแฟ้มใน Excel เอารหัสผ่านออก แล้วบันทึกแฟ้มใหม่ก่อน"_s;
+            QTest::newRow("password")
+                << w.build() << u"แฟ้ม \"book.xls\" ตั้งรหัสผ่านไว้ ให้เปิดแฟ้มใน Excel เอารหัสผ่านออก แล้วบันทึกแฟ้มใหม่ก่อน"_s;
         }
         QTest::newRow("encrypted xlsx package")
             << BiffWriter::compoundFile(QByteArray(5000, 'e'), u"EncryptedPackage"_s)
@@ -224,6 +224,20 @@ private slots:
             QByteArray file = w.build();
             qToLittleEndian<quint16>(7, file.data() + 30);  // sector size 128: not a valid compound file
             QTest::newRow("bad header") << file << damaged + u"โครงสร้างแฟ้ม .xls เสียหาย"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s);
+            w.addGlobalRecord(0x00FC, le32(0) + le32(0));
+            QTest::newRow("two string tables") << w.build() << damaged + u"ตารางข้อความในแฟ้มซ้ำซ้อน"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            // A second workbook-globals part where a sheet would begin.
+            w.addSheetRecord(0x0809, le16(0x0600) + le16(0x0005) + QByteArray(12, '\0'));
+            QTest::newRow("two workbook parts") << w.build() << damaged + u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s;
         }
         {
             QByteArray stream = BiffWriter::record(0x1234, QByteArray(10, 'x'));

@@ -243,7 +243,8 @@ private slots:
         const QByteArray archiveBytes = zipArchive({{u"x.xml"_s, big}});
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(archiveBytes.constData(), zip_uint64_t(archiveBytes.size()), 0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(archiveBytes.constData(), zip_uint64_t(archiveBytes.size()), 0, &error);
         zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
         QVERIFY(archive);
         {
