@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <array>
 #include <memory>
 
@@ -73,20 +74,27 @@ void BM_DecipherItem(benchmark::State& state) {
 }
 BENCHMARK(BM_DecipherItem)->Unit(benchmark::kMicrosecond);
 
+// Argument 0: the boxes are not on screen, so showing is deciphering and reading the RTF into the documents.
+// Argument 1: the boxes are on screen, and each is also laid out at its width as painting it needs.
 void BM_ShowItemInSixBoxes(benchmark::State& state) {
     ItemFiles& files = itemFiles();
+    const bool onScreen = state.range(0) != 0;
     std::array<std::unique_ptr<velloq::RichTextBox>, 6> boxes;
-    for (auto& box : boxes) box = std::make_unique<velloq::RichTextBox>();
+    for (auto& box : boxes) {
+        box = std::make_unique<velloq::RichTextBox>();
+        box->resize(640, 160);
+        if (onScreen) box->show();
+    }
     for (auto _ : state) {
         for (int n = 0; n < 6; ++n) {
             if (!velloq::showContentFile(files.paths[n], boxes[n].get(), kKey)) {
                 state.SkipWithError("cannot show an item file");
             }
+            if (onScreen) benchmark::DoNotOptimize(boxes[n]->document()->size());
         }
-        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ShowItemInSixBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowItemInSixBoxes)->ArgName("onScreen")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,17 +1,14 @@
 #include "content/content_box.h"
 
+#include <QDir>
+#include <QTextCursor>
+
 #include "content/content_file.h"
 #include "richtext/rich_text_box.h"
 
 namespace velloq {
 
-namespace {
-
-// The box's RTF as bytes (RTF written by the box is 7-bit).
-QByteArray rtfBytes(const QByteArray& rtf) { return rtf; }
-QByteArray rtfBytes(const QString& rtf) { return rtf.toLatin1(); }
-
-}  // namespace
+using namespace Qt::StringLiterals;
 
 Status showContentFile(const QString& path, RichTextBox* box, const QString& key) {
     const Result<QByteArray> rtf = readContentFile(path, key);
@@ -19,12 +16,21 @@ Status showContentFile(const QString& path, RichTextBox* box, const QString& key
         box->clear();
         return rtf.status();
     }
-    box->setTextRtf(rtf.value());
+    // One edit block: a shown box then lays the new content out once, not after every piece the reader inserts.
+    QTextCursor batch(box->document());
+    batch.beginEditBlock();
+    const bool shown = box->setTextRtf(rtf.value()).ok;
+    batch.endEditBlock();
+    if (!shown) {
+        box->clear();
+        return Status::error(
+            u"อ่าน%1ไม่ได้: แฟ้ม %2 ไม่ใช่เอกสาร RTF"_s.arg(describeContentFile(path), QDir::toNativeSeparators(path)));
+    }
     return Status::ok();
 }
 
 Status writeContentFile(const RichTextBox& box, const QString& path, const QString& key) {
-    return writeContentFile(path, rtfBytes(box.textRtf()), key);
+    return writeContentFile(path, box.textRtf(), key);
 }
 
 }  // namespace velloq

@@ -64,17 +64,21 @@ class TestContentBox : public QObject {
             written.show();
             QVERIFY(QTest::qWaitForWindowExposed(&written));
             written.setFocus();
-            QTest::keyClicks(&written, u"ข้อใดถูก "_s);
+            for (const QChar ch : u"ข้อใดถูก "_s) {  // typed one key at a time, as a Thai keyboard does
+                QTest::sendKeyEvent(QTest::Click, &written, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
             QTextCharFormat bold;
             bold.setFontWeight(QFont::Bold);
             bold.setForeground(Qt::darkGreen);
             written.mergeCurrentCharFormat(bold);
             QTest::keyClicks(&written, u"x + y"_s);
+            QCOMPARE(written.toPlainText(), u"ข้อใดถูก x + y"_s);
         } else {
             written.setTextRtf(source);
         }
-        const auto rtf = written.textRtf();
+        const QByteArray rtf = written.textRtf();
         QVERIFY(!written.toPlainText().isEmpty());
+        if (source.contains("\\pict")) QVERIFY(rtf.contains("\\pict"));
 
         const Status saved = writeContentFile(written, path, kKey);
         QVERIFY2(saved.isOk(), qPrintable(saved.message()));
