@@ -1,6 +1,8 @@
 #include "app/screen_registry.h"
 
 #include "app/screen_host.h"
+#include "authoring/passage_window.h"
+#include "authoring/picture_window.h"
 #include "login/about_box.h"
 #include "login/access_switch_screen.h"
 #include "login/change_password_screen.h"
@@ -38,6 +40,14 @@ void registerAllScreens(ScreenHost& host) {
     add<LevelGridScreen>(host, "Form34");
     add<RosterImportScreen>(host, "Form35");
     add<CategoryGridScreen>(host, "Form41");
+    host.registerScreen(QStringLiteral("Form17"),
+                        [](AppContext& c) -> Screen* { return new PictureWindow(c, PictureWindow::Kind::Add); });
+    host.registerScreen(QStringLiteral("Form18"),
+                        [](AppContext& c) -> Screen* { return new PictureWindow(c, PictureWindow::Kind::Change); });
+    host.registerScreen(QStringLiteral("Form21"),
+                        [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Add); });
+    host.registerScreen(QStringLiteral("Form23"),
+                        [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Edit); });
 }
 
 }  // namespace velloq
