@@ -1,6 +1,7 @@
 #include "app/screen_registry.h"
 
 #include "app/screen_host.h"
+#include "authoring/add_item_screen.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
 #include "login/about_box.h"
@@ -48,6 +49,7 @@ void registerAllScreens(ScreenHost& host) {
                         [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Add); });
     host.registerScreen(QStringLiteral("Form23"),
                         [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Edit); });
+    add<AddItemScreen>(host, "Form13");
 }
 
 }  // namespace velloq

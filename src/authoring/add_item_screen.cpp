@@ -1,0 +1,449 @@
+#include "authoring/add_item_screen.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/screen_host.h"
+#include "app/shared_state.h"
+#include "authoring/bank_progress_dialog.h"
+#include "authoring/font_menu.h"
+#include "authoring/item_form.h"
+#include "authoring/item_numbers.h"
+#include "authoring/item_writer.h"
+#include "authoring/objective_order.h"
+#include "authoring/rich_text_toolbar.h"
+#include "platform/dialogs.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "richtext/rich_text_box.h"
+#include "store/database.h"
+#include "store/record_set.h"
+
+namespace velloq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kNumberWidth = 64;
+constexpr int kStatisticWidth = 64;
+constexpr int kAnswerHeight = 56;
+
+const QString kPictureWindow = u"Form17"_s;
+const QString kPassageWindow = u"Form21"_s;
+const QString kLoginScreen = u"Form15"_s;
+
+ItemFormNames addScreenNames() {
+    ItemFormNames n;
+    n.stemBox = u"RichTextBox1"_s;
+    n.stemToolbar = u"Frame6"_s;
+    n.stemPicture = u"Command3"_s;
+    n.pictureCaption = u"รูปภาพ"_s;
+    const char* letters[] = {"ก", "ข", "ค", "ง", "จ"};
+    const char* labels[] = {"Text3", "Text5", "Text7", "Text9", "Text27"};
+    const char* rBoxes[] = {"Text12", "Text14", "Text16", "Text18", "Text25"};
+    const char* pBoxes[] = {"Text13", "Text15", "Text17", "Text19", "Text26"};
+    const char* frames[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        ItemFormNames::Row& row = n.choices[i];
+        const QString letter = QString::fromUtf8(letters[i]);
+        row.box = k <= 4 ? u"RichTextBox%1"_s.arg(k + 1) : u"RichTextBox7"_s;
+        row.toolbar = QLatin1String(frames[i]);
+        row.label = QLatin1String(labels[i]);
+        row.labelText = u"(%1)."_s.arg(letter);
+        row.picture = k <= 4 ? u"Command%1"_s.arg(k + 3) : QString();
+        row.option = u"Option%1"_s.arg(k);
+        row.optionTip = u"ข้อ %1. ถูก"_s.arg(letter);
+        row.r = QLatin1String(rBoxes[i]);
+        row.p = QLatin1String(pBoxes[i]);
+    }
+    n.pickFrame = u"Frame1"_s;
+    n.pickLabel = u"Label1"_s;
+    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    n.rHeading = u"ค่าอำนาจจำแนกของตัวเลือก"_s;
+    n.rHeadingName = u"Label5"_s;
+    n.pHeading = u"ค่าความยากของตัวเลือก"_s;
+    n.pHeadingName = u"Label6"_s;
+    return n;
+}
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* lineEdit(const QString& name, const QString& tip, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (!tip.isEmpty()) e->setToolTip(tip);
+    return e;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+NewItem::Box boxContent(const RichTextBox* box) {
+    return {box->textRtf(), box->text(), ItemForm::isBlank(box)};
+}
+
+}  // namespace
+
+AddItemScreen::AddItemScreen(AppContext& context)
+    : Screen(context, u"Form13"_s), m_paths(context.settings ? context.settings->contentFolder() : QString()) {
+    setWindowTitle(u"โปรแกรมคลังข้อสอบ "_s);
+    removeCloseBox();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    QLabel* headingLabel = label(u"รายการเพิ่มข้อสอบ"_s, u"Label2"_s, central);
+    QFont headingFont = headingLabel->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    headingLabel->setFont(headingFont);
+    m_number = lineEdit(u"Text1"_s, u"ข้อที่"_s, central);
+    m_number->setFixedWidth(kNumberWidth);
+    top->addWidget(headingLabel);
+    top->addStretch(1);
+    top->addWidget(label(u"ข้อที่"_s, u"Label10"_s, central));
+    top->addWidget(m_number);
+    column->addLayout(top);
+
+    m_form = new ItemForm(
+        addScreenNames(),
+        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
+            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
+        },
+        central);
+    column->addWidget(m_form, 1);
+    column->addWidget(buildBottom(central));
+    setCentralWidget(central);
+
+    for (int k = 1; k <= 4; ++k) {
+        m_statistics[static_cast<size_t>(2 * k - 2)] = m_form->choiceR(k);
+        m_statistics[static_cast<size_t>(2 * k - 1)] = m_form->choiceP(k);
+    }
+    m_statistics[8] = m_itemR;
+    m_statistics[9] = m_itemP;
+    m_statistics[10] = m_form->choiceR(5);
+    m_statistics[11] = m_form->choiceP(5);
+
+    for (int slot = 1; slot <= 5; ++slot) {
+        QPushButton* picture = m_form->pictureButton(slot - 1);
+        picture->setEnabled(ctx().host && ctx().host->knows(kPictureWindow));
+        connect(picture, &QPushButton::clicked, this, [this, slot] { openPictureWindow(slot); });
+    }
+    connect(m_form, &ItemForm::choicePicked, this, &AddItemScreen::pickChoice);
+    m_fontMenu = new FontMenu(*ctx().dialogs, this);
+    for (int index = 0; index < FocusMarks::Count; ++index) m_fontMenu->track(m_form->box(index), index);
+    buildMenus();
+}
+
+QWidget* AddItemScreen::buildBottom(QWidget* parent) {
+    auto* bottom = new QWidget(parent);
+    auto* grid = new QGridLayout(bottom);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_itemR = lineEdit(u"Text20"_s, u"ค่าอำนาจจำแนก"_s, bottom);
+    m_itemP = lineEdit(u"Text21"_s, u"ค่าความยาก"_s, bottom);
+    m_itemR->setFixedWidth(kStatisticWidth);
+    m_itemP->setFixedWidth(kStatisticWidth);
+    auto* zero = new QPushButton(bottom);
+    zero->setObjectName(u"Command9"_s);
+    zero->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    m_date = lineEdit(u"Text22"_s, u"วันที่วิเคราะห์"_s, bottom);
+    m_objectiveNo = lineEdit(u"Text23"_s, u"จุดประสงค์"_s, bottom);
+    m_objectiveNo->setText(u"0"_s);
+    m_objectiveNo->setFixedWidth(kStatisticWidth);
+    m_objectiveText = lineEdit(u"Text24"_s, u"รายละเอียดจุดประสงค์"_s, bottom);
+    m_objectiveText->setText(u"-"_s);
+    m_category = new QComboBox(bottom);
+    m_category->setObjectName(u"Combo1"_s);
+    m_answer = new RichTextBox(bottom);
+    m_answer->setObjectName(u"RichTextBox6"_s);
+    m_answer->setToolTip(u"ข้อที่ถูก"_s);
+    m_answer->setReadOnly(true);
+    m_answer->setMaximumHeight(kAnswerHeight);
+
+    grid->addWidget(label(u"ค่าอำนาจจำแนกของข้อ"_s, u"Label3"_s, bottom), 0, 0);
+    grid->addWidget(m_itemR, 0, 1);
+    grid->addWidget(label(u"ค่าความยากของข้อ"_s, u"Label4"_s, bottom), 0, 2);
+    grid->addWidget(m_itemP, 0, 3);
+    grid->addWidget(zero, 0, 4);
+    grid->addWidget(m_answer, 0, 5, 2, 2);
+    grid->addWidget(label(u"วันที่วิเคราะห์"_s, u"Label7"_s, bottom), 1, 0);
+    grid->addWidget(m_date, 1, 1);
+    grid->addWidget(label(u"จุดประสงค์ที่"_s, u"Label8"_s, bottom), 1, 2);
+    grid->addWidget(m_objectiveNo, 1, 3);
+    grid->addWidget(label(u"รายละเอียดจุดประสงค์"_s, u"Label9"_s, bottom), 2, 0);
+    grid->addWidget(m_objectiveText, 2, 1, 1, 4);
+    grid->addWidget(label(u"พฤติกรรมด้านความรู้-ความจำ"_s, u"Label11"_s, bottom), 2, 5);
+    grid->addWidget(m_category, 2, 6);
+    grid->setColumnStretch(6, 1);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* passage = button(u"เนื้อเรื่อง"_s, u"Command8"_s, bottom);
+    passage->setEnabled(ctx().host && ctx().host->knows(kPassageWindow));
+    QPushButton* add = button(u"ตกลงเพิ่ม"_s, u"Command1"_s, bottom);
+    QPushButton* back = button(u"เมนูหลัก"_s, u"Command2"_s, bottom);
+    back->setToolTip(u"กลับเมนู"_s);
+    buttons->addWidget(passage);
+    buttons->addStretch(1);
+    buttons->addWidget(add);
+    buttons->addWidget(back);
+    grid->addLayout(buttons, 3, 0, 1, 7);
+
+    connect(zero, &QPushButton::clicked, this, &AddItemScreen::zeroStatistics);
+    connect(passage, &QPushButton::clicked, this, &AddItemScreen::openPassageWindow);
+    connect(add, &QPushButton::clicked, this, &AddItemScreen::confirmAdd);
+    connect(back, &QPushButton::clicked, this, [this] {
+        ctx().host->unload(formName());
+        ctx().host->show(kLoginScreen);
+    });
+    return bottom;
+}
+
+void AddItemScreen::buildMenus() {
+    auto action = [this](QMenu* menu, const QString& caption, const QString& name, const QString& shortcut) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(QKeySequence(shortcut));
+        return a;
+    };
+    QMenu* letters = menuBar()->addMenu(u"เลือกชนิดของตัวเลือก"_s);
+    letters->setObjectName(u"mchoicemenu"_s);
+    connect(action(letters, u"&ตัวเลือกอักษรภาษาอังกฤษ"_s, u"mchoice1"_s, u"Ctrl+A"_s), &QAction::triggered, this,
+            [this] { setChoiceLetters(true); });
+    connect(action(letters, u"ตัวเลือกอักษรภาษาไทย"_s, u"mchoice2"_s, u"Ctrl+B"_s), &QAction::triggered, this,
+            [this] { setChoiceLetters(false); });
+    QMenu* font = menuBar()->addMenu(u"เปลี่ยนฟอนต์"_s);
+    font->setObjectName(u"mfontmenu"_s);
+    font->addAction(m_fontMenu->createAction(u"mfont"_s, QKeySequence(u"Ctrl+H"_s)));
+    QMenu* order = menuBar()->addMenu(u"เรียงจุดประสงค์"_s);
+    order->setObjectName(u"mbeomenu"_s);
+    connect(action(order, u"เรียง&ตามจุดประสงค์"_s, u"mbeo1"_s, u"Ctrl+Z"_s), &QAction::triggered, this,
+            &AddItemScreen::orderByObjective);
+}
+
+void AddItemScreen::onLoad() {
+    SharedState& st = *ctx().state;
+    for (int slot = 1; slot <= 5; ++slot) {
+        st.picture_paths[slot].clear();
+        st.picture_slot_flags[slot] = false;
+    }
+    // A passage left from an item that was never stored does not go with the first item of this visit.
+    st.passage_path.clear();
+    st.passage_rtf.clear();
+    m_fontMenu->marks().clear();
+}
+
+void AddItemScreen::onActivate() {
+    fillCategories();
+    if (!reloadSubject()) return;
+    m_form->stem()->setFocus();
+    continueFromLastItem(false);
+}
+
+void AddItemScreen::fillCategories() {
+    const QString chosen = m_category->currentText();
+    m_category->clear();
+    auto categories = ctx().db->openTable(u"Osubject"_s);
+    if (!categories) {
+        showError(categories.message());
+        return;
+    }
+    QStringList seen;
+    for (RecordSet& rs = *categories.value(); !rs.eof(); rs.moveNext()) {
+        const QString text = rs.text(0);
+        if (text.isEmpty() || seen.contains(text)) continue;
+        seen << text;
+        m_category->addItem(text);
+    }
+    // The category chosen before stays chosen while it is still in the list.
+    const int keep = m_category->findText(chosen);
+    m_category->setCurrentIndex(keep >= 0 ? keep : 0);
+}
+
+bool AddItemScreen::reloadSubject() {
+    auto subject = loadSubject(*ctx().db, ctx().state->subject_no);
+    if (!subject) {
+        showError(subject.message());
+        return false;
+    }
+    m_subject = subject.value();
+    return true;
+}
+
+std::optional<QString> AddItemScreen::lastStoredItem(QStringList* labels) {
+    auto items = ctx().db->openTable(m_subject.table());
+    if (!items) {
+        showError(items.message());
+        return std::nullopt;
+    }
+    RecordSet& rs = *items.value();
+    if (rs.recordCount() == 0) return std::nullopt;
+    rs.moveLast();  // table order is the order of storing: the last record is the item stored most recently
+    if (labels) {
+        for (int field : {int(item::an0), int(item::an1), int(item::an2), int(item::an3)}) *labels << rs.text(field);
+    }
+    return rs.text(item::no1);
+}
+
+void AddItemScreen::continueFromLastItem(bool afterSave) {
+    QStringList labels;
+    const std::optional<QString> last = lastStoredItem(&labels);
+    if (last && !afterSave) {
+        // A new item continues the letter style of the last one.
+        for (int k = 1; k <= 4; ++k) {
+            const QString text = labels.value(k - 1);
+            if (text.isEmpty()) continue;
+            m_form->label(k)->setText(text);
+            m_form->option(k)->setText(text);
+        }
+    }
+    if (last && afterSave) ctx().dialogs->message(this, itemCountMessage(*last));
+    m_number->setText(proposedItemNumber(last, m_number->text()));
+}
+
+NewItem AddItemScreen::readItem() {
+    const SharedState& st = *ctx().state;
+    NewItem it;
+    it.number = m_number->text().trimmed();
+    it.stem = boxContent(m_form->stem());
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        it.choices[i] = boxContent(m_form->choice(k));
+        it.labels[i] = m_form->label(k)->text();
+        it.choiceR[i] = m_form->choiceR(k)->text();
+        it.choiceP[i] = m_form->choiceP(k)->text();
+        it.pictures[i] = st.picture_paths.value(k);
+    }
+    it.picked = m_form->picked();
+    it.itemR = m_itemR->text();
+    it.itemP = m_itemP->text();
+    it.analysisDate = m_date->text().trimmed();
+    it.objectiveNo = m_objectiveNo->text();
+    it.objectiveText = m_objectiveText->text();
+    it.category = m_category->currentText();
+    if (!st.passage_rtf.isEmpty()) {
+        // A passage typed in the passage window is written with the item, under the number it is stored with.
+        it.passageRtf = st.passage_rtf;
+        it.passagePath = m_paths.passage(m_subject.no, it.number);
+    } else {
+        it.passagePath = st.passage_path;  // an outside file, used where it is
+    }
+    return it;
+}
+
+void AddItemScreen::confirmAdd() {
+    for (QLineEdit* box : m_statistics)
+        if (box->text().isEmpty()) box->setText(u"0"_s);
+    if (!reloadSubject()) return;
+    const NewItem item = readItem();
+    if (!isCompleteItem(m_subject, item)) {
+        ctx().dialogs->message(this, incompleteInputMessage());
+        return;
+    }
+    const bool fileMode = m_subject.fileMode();
+    ItemWrite write;
+    if (fileMode) {
+        m_answerValue = m_paths.choice(m_subject.no, item.number, item.picked);
+        write = fileModeItem(m_subject, m_paths, item, ctx().clock->now().date());
+    } else {
+        write = plainModeItem(item);
+    }
+    const Status stored = addItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, write);
+    if (!stored) {
+        showError(stored.message());
+        return;
+    }
+    clearAfterSave(fileMode);
+}
+
+void AddItemScreen::clearAfterSave(bool fileMode) {
+    m_form->stem()->clear();
+    for (int k = 1; k <= (fileMode ? 5 : 4); ++k) m_form->choice(k)->clear();
+    m_answer->clear();
+    for (size_t i = 0; i < (fileMode ? m_statistics.size() : 10); ++i) m_statistics[i]->clear();
+    m_form->stem()->setFocus();
+    continueFromLastItem(true);
+    SharedState& st = *ctx().state;
+    for (int slot = 1; slot <= 5; ++slot) {
+        st.picture_paths[slot].clear();
+        st.picture_slot_flags[slot] = false;
+    }
+    if (fileMode) {
+        st.passage_path.clear();
+        st.passage_rtf.clear();
+    }
+    m_form->clearPick();
+}
+
+void AddItemScreen::pickChoice(int k) {
+    RichTextBox* chosen = m_form->choice(k);
+    if (!chosen) return;
+    if (isRichAnswerSubject(m_subject.no)) {
+        m_answer->setTextRtf(chosen->textRtf());
+        m_answerValue = m_paths.choice(m_subject.no, m_number->text().trimmed(), k);
+    } else {
+        m_answerValue = chosen->text();
+        m_answer->setText(m_answerValue);
+    }
+}
+
+void AddItemScreen::zeroStatistics() {
+    for (size_t i = 0; i < 10; ++i) m_statistics[i]->setText(u"0"_s);
+}
+
+void AddItemScreen::setChoiceLetters(bool english) {
+    static const char* const kEnglish[] = {"(A).", "(B).", "(C).", "(D)."};
+    static const char* const kThai[] = {"(ก).", "(ข).", "(ค).", "(ง)."};
+    for (int k = 1; k <= 4; ++k)
+        m_form->label(k)->setText(QString::fromUtf8((english ? kEnglish : kThai)[k - 1]));
+}
+
+void AddItemScreen::orderByObjective() {
+    if (!reloadSubject()) return;
+    Result<int> ordered = [this] {
+        BankProgressDialog progress(this, windowTitle());
+        return orderItemsByObjective(*ctx().db, m_subject, m_paths, progress.callback());
+    }();
+    if (!ordered) {
+        showError(ordered.message());
+        return;
+    }
+    ctx().dialogs->message(this, u"เรียบร้อยแล้ว"_s);
+    // The items are now numbered 001 … N: the next one takes the number after the highest.
+    const int count = ordered.value();
+    m_number->setText(proposedItemNumber(count > 0 ? std::optional<QString>(itemNumberText(count)) : std::nullopt,
+                                         m_number->text()));
+}
+
+void AddItemScreen::openPictureWindow(int slot) {
+    ctx().state->picture_slot_flags[slot] = true;
+    ctx().host->showOver(kPictureWindow, this);
+}
+
+void AddItemScreen::openPassageWindow() {
+    ctx().state->passage_for_add = true;
+    ctx().host->showOver(kPassageWindow, this);
+}
+
+void AddItemScreen::showError(const QString& message) {
+    ctx().dialogs->message(this, message, QString(), Dialogs::Icon::Warning);
+}
+
+}  // namespace velloq
