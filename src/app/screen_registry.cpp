@@ -2,6 +2,8 @@
 
 #include "app/screen_host.h"
 #include "authoring/add_item_screen.h"
+#include "authoring/delete_subject_window.h"
+#include "authoring/edit_item_screen.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
 #include "login/about_box.h"
@@ -50,6 +52,8 @@ void registerAllScreens(ScreenHost& host) {
     host.registerScreen(QStringLiteral("Form23"),
                         [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Edit); });
     add<AddItemScreen>(host, "Form13");
+    add<EditItemScreen>(host, "Form14");
+    add<DeleteSubjectWindow>(host, "Form40");
 }
 
 }  // namespace velloq
