@@ -14,31 +14,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum : quint16 {
-    Blank2 = 0x0001,
-    Integer2 = 0x0002,
     Number2 = 0x0003,
     Label2 = 0x0004,
     BoolErr2 = 0x0005,
-    Formula = 0x0006,
     Bof2 = 0x0009,
     FilePass = 0x002F,
     Continue = 0x003C,
     BoundSheet = 0x0085,
     MulRk = 0x00BD,
-    MulBlank = 0x00BE,
-    RString = 0x00D6,
     Xf = 0x00E0,
     Sst = 0x00FC,
     LabelSst = 0x00FD,
     Dimension = 0x0200,
-    Blank = 0x0201,
     Number = 0x0203,
     Label = 0x0204,
     BoolErr = 0x0205,
-    Formula3 = 0x0206,
     Bof3 = 0x0209,
     Rk = 0x027E,
-    Formula4 = 0x0406,
     Bof4 = 0x0409,
     Format = 0x041E,
     Bof = 0x0809,
@@ -103,13 +95,14 @@ qsizetype minimumLength(quint16 type, int version) {
     }
 }
 
-// Records that place a cell at the row and column in their first four bytes.
-bool isCellRecord(quint16 type, int version) {
+// The cell records FreeXL stores (row and column in their first four bytes).
+bool isStoredCell(quint16 type, int version) {
     switch (type) {
-        case Number: case Rk: case MulRk: case Label: case LabelSst: case BoolErr: case Blank: case MulBlank:
-        case Formula: case RString: case Formula3: case Formula4:
+        case Number: case Rk: case Label: case BoolErr:
             return true;
-        case Blank2: case Integer2: case Number2: case Label2: case BoolErr2:
+        case MulRk: case LabelSst:
+            return version >= 5;
+        case Number2: case Label2: case BoolErr2:
             return version == 2;
         default:
             return false;
@@ -189,7 +182,6 @@ Status BiffGuard::checkStrings(const QByteArray& stream, const Record& r) const 
     };
     switch (r.type) {
         case Label:
-        case RString:
             if (r.length < 8) return Status::ok();
             needed = (m_version == 8 && r.length >= 9) ? unicode(u16(stream, at + 6), at + 8) : 8 + u16(stream, at + 6);
             if (m_version == 8 && r.length < 9) needed = 9;
@@ -271,10 +263,29 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
     qint64 cells = 0;
     qint64 sheets = 0;
     int sharedStringTables = 0;
+    bool inGlobals = true;
+    bool sheetListed = false;
+    // Where the sheet list says each sheet begins: every place must be the start of a part, and no place twice.
+    QSet<qsizetype> sheetStarts;
+    if (m_version >= 5) {
+        QSet<qsizetype> partStarts;
+        for (const Record& r : m_records)
+            if (r.type == Bof) partStarts.insert(r.offset - 4);
+        for (const Record& r : m_records) {
+            if (r.type != BoundSheet || r.length < 4) continue;
+            const qsizetype start = qsizetype(u32(stream, r.offset));
+            if (!partStarts.contains(start) || sheetStarts.contains(start))
+                return damaged(u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s);
+            sheetStarts.insert(start);
+        }
+    }
     qint64 maxRow = -1, maxColumn = -1;
+    int dimensions = 0;  // in the current part
+    qint64 declaredRows = 0, declaredColumns = 0;
     auto closeSheet = [&]() {
         if (maxRow >= 0) cells += (maxRow + 2) * (maxColumn + 2);
         maxRow = maxColumn = -1;
+        dimensions = 0;
     };
     const Status tooMany = Status::error(workbookmsg::tooLarge(m_fileName, workbookmsg::moreCellsThan(MaxTableCells)));
     for (size_t i = 0; i < m_records.size(); ++i) {
@@ -287,17 +298,23 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
             case Bof:
                 // One workbook-globals part, at the start; every later part is a sheet of some kind.
                 if (i > 0 && u16(stream, at + 2) == 0x0005) return damaged(u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s);
+                inGlobals = i == 0;
+                sheetListed = sheetStarts.contains(at - 4);
                 closeSheet();
                 break;
             case Bof2: case Bof3: case Bof4:
                 closeSheet();
                 break;
             case BoundSheet:
+                // The sheet list and the string table belong to the globals; FreeXL loses track of its tables
+                // when a sheet carries them.
+                if (m_version >= 5 && !inGlobals) return damaged(u"รายการแผ่นงานอยู่ผิดตำแหน่งในแฟ้ม"_s);
                 if (++sheets > MaxSheets)
                     return Status::error(workbookmsg::tooLarge(m_fileName, workbookmsg::moreSheetsThan(MaxSheets)));
                 break;
             case Sst:
                 if (m_version == 8) {
+                    if (!inGlobals) return damaged(u"ตารางข้อความอยู่ผิดตำแหน่งในแฟ้ม"_s);
                     if (++sharedStringTables > 1) return damaged(u"ตารางข้อความในแฟ้มซ้ำซ้อน"_s);
                     if (Status s = checkSharedStrings(stream, i); !s) return s;
                 }
@@ -305,9 +322,13 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
             case Dimension:
             case 0x0000: {  // BIFF2 DIMENSION
                 if (r.type == 0x0000 && (m_version != 2 || r.length < 8)) break;
+                // FreeXL allocates a cell table for each one and drops the previous table.
+                if (++dimensions > 1) return damaged(u"ขนาดของแผ่นงานระบุซ้ำซ้อน"_s);
                 const qint64 rows = m_version == 8 ? u32(stream, at + 4) : u16(stream, at + 2);
                 const qint64 columns = u16(stream, at + (m_version == 8 ? 10 : 6));
                 cells += (rows + 1) * (columns + 1);
+                declaredRows = rows;
+                declaredColumns = columns;
                 break;
             }
             case Number:
@@ -332,10 +353,17 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
             default:
                 break;
         }
-        if (isCellRecord(r.type, m_version) && r.length >= 4) {
-            maxRow = qMax<qint64>(maxRow, u16(stream, at));
-            qint64 lastColumn = u16(stream, at + 2);
-            if ((r.type == MulRk || r.type == MulBlank) && r.length >= 6) lastColumn += r.length / 2;
+        if (isStoredCell(r.type, m_version) && r.length >= 4) {
+            const qint64 row = u16(stream, at);
+            const qint64 column = u16(stream, at + 2);
+            // FreeXL keeps cells only for a part the sheet list names; elsewhere it fails and loses their text.
+            if (m_version >= 5 && !sheetListed) return damaged(u"มีข้อมูลช่องอยู่นอกแผ่นงาน"_s);
+            // FreeXL fails on a cell outside the declared extent and loses the text it has just made of it.
+            if (dimensions > 0 && (row >= declaredRows || column >= declaredColumns))
+                return damaged(u"มีข้อมูลอยู่นอกขนาดที่แผ่นงานระบุไว้"_s);
+            maxRow = qMax(maxRow, row);
+            qint64 lastColumn = column;
+            if (r.type == MulRk && r.length >= 6) lastColumn += r.length / 6;
             maxColumn = qMax(maxColumn, lastColumn);
         }
         if (cells > MaxTableCells) return tooMany;

@@ -229,6 +229,39 @@ private slots:
             BiffWriter w;
             w.addSheet(u"S"_s);
             w.setText(0, 0, u"ก"_s);
+            w.addSheetRecord(0x0204, le16(3) + le16(93) + le16(15) + le16(1) + QByteArray("\0x", 2));
+            QTest::newRow("a cell outside the sheet's extent")
+                << w.build() << damaged + u"มีข้อมูลอยู่นอกขนาดที่แผ่นงานระบุไว้"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s);
+            QByteArray stream = w.workbookStream();
+            const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(stream.constData() + sheetList + 4) - 4,
+                                     stream.data() + sheetList + 4);
+            QTest::newRow("a sheet list pointing between records")
+                << BiffWriter::compoundFile(stream) << damaged + u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.addSheetRecord(0x0085, le32(0) + QByteArray("\0\0\1\0T", 5));
+            QTest::newRow("a sheet list inside a sheet")
+                << w.build() << damaged + u"รายการแผ่นงานอยู่ผิดตำแหน่งในแฟ้ม"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s);
+            w.addSheetRecord(0x0200, dimension(10, 2));
+            QTest::newRow("two sheet extents") << w.build() << damaged + u"ขนาดของแผ่นงานระบุซ้ำซ้อน"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s);
             w.addGlobalRecord(0x00FC, le32(0) + le32(0));
             QTest::newRow("two string tables") << w.build() << damaged + u"ตารางข้อความในแฟ้มซ้ำซ้อน"_s;
         }
