@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 #include "refdata/workbook_messages.h"
@@ -55,6 +56,10 @@ double rkValue(quint32 rk) {
         std::memcpy(&value, &bits, sizeof value);
     }
     return (rk & 0x01) ? value / 100 : value;
+}
+
+quint64 place(quint64 part, qint64 row, qint64 column) {
+    return (part << 40) | (quint64(row) << 20) | quint64(column & 0xFFFFF);
 }
 
 bool builtinDateFormat(quint16 format) { return (format >= 14 && format <= 22) || (format >= 45 && format <= 47); }
@@ -264,6 +269,8 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
     qint64 sheets = 0;
     int sharedStringTables = 0;
     bool inGlobals = true;
+    quint64 parts = 0;
+    std::vector<quint64> places;  // part, row and column of every cell FreeXL stores
     bool sheetListed = false;
     // Where the sheet list says each sheet begins: every place must be the start of a part, and no place twice.
     QSet<qsizetype> sheetStarts;
@@ -299,6 +306,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
                 // One workbook-globals part, at the start; every later part is a sheet of some kind.
                 if (i > 0 && u16(stream, at + 2) == 0x0005) return damaged(u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s);
                 inGlobals = i == 0;
+                ++parts;
                 sheetListed = sheetStarts.contains(at - 4);
                 closeSheet();
                 break;
@@ -361,6 +369,12 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
             // FreeXL fails on a cell outside the declared extent and loses the text it has just made of it.
             if (dimensions > 0 && (row >= declaredRows || column >= declaredColumns))
                 return damaged(u"มีข้อมูลอยู่นอกขนาดที่แผ่นงานระบุไว้"_s);
+            // FreeXL drops the text of a cell that a later record for the same place replaces.
+            if (r.type == MulRk) {
+                for (qsizetype k = 4, c = column; k + 6 < r.length; k += 6, ++c) places.push_back(place(parts, row, c));
+            } else {
+                places.push_back(place(parts, row, column));
+            }
             maxRow = qMax(maxRow, row);
             qint64 lastColumn = column;
             if (r.type == MulRk && r.length >= 6) lastColumn += r.length / 6;
@@ -370,6 +384,9 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
     }
     closeSheet();
     if (cells > MaxTableCells) return tooMany;
+    std::sort(places.begin(), places.end());
+    if (std::adjacent_find(places.begin(), places.end()) != places.end())
+        return damaged(u"มีช่องข้อมูลเดียวกันซ้ำกันในแผ่นงาน"_s);
     return Status::ok();
 }
 

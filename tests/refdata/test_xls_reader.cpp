@@ -254,6 +254,13 @@ private slots:
         {
             BiffWriter w;
             w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s, BiffWriter::TextKind::Label);
+            w.setText(0, 0, u"ข"_s);
+            QTest::newRow("the same cell twice") << w.build() << damaged + u"มีช่องข้อมูลเดียวกันซ้ำกันในแผ่นงาน"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
             w.setText(0, 0, u"ก"_s);
             w.addSheetRecord(0x0200, dimension(10, 2));
             QTest::newRow("two sheet extents") << w.build() << damaged + u"ขนาดของแผ่นงานระบุซ้ำซ้อน"_s;
