@@ -1,14 +1,13 @@
 // libFuzzer target for the RTF reader. Besides crashes, hangs and unbounded memory, it checks what the reader
 // and the writer promise for any input: the writer's output is 7-bit and reads back to the same bytes.
 
-#include "richtext/rtf.h"
-
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTextDocument>
-
 #include <cstdint>
 #include <cstdlib>
+
+#include "richtext/rtf.h"
 
 namespace {
 
@@ -22,6 +21,9 @@ const char kWarmUp[] =
     "{\\pict\\pngblip 89504e470d0a1a0a}{\\pict\\jpegblip ffd8ffe0}}";
 
 }  // namespace
+
+// fontconfig keeps its caches until the process ends: not a leak of the reader.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Qt gets arguments of its own: the fuzzer's options are not for it.

@@ -1,11 +1,11 @@
 #include "richtext/code_page.h"
 
+#include <iconv.h>
+
 #include <QByteArray>
 #include <QtEndian>
-
 #include <array>
 #include <cerrno>
-#include <iconv.h>
 
 namespace velloq::rtf {
 
@@ -14,25 +14,36 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
 // Code page 1252, bytes 0x80-0x9F (the rest is Latin-1). Undefined bytes keep their own code point, as Windows does.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t cp874ToUnicode(unsigned char b) {
     if (b < 0x80) return b;
     switch (b) {
-        case 0x80: return 0x20AC;
-        case 0x85: return 0x2026;
-        case 0x91: return 0x2018;
-        case 0x92: return 0x2019;
-        case 0x93: return 0x201C;
-        case 0x94: return 0x201D;
-        case 0x95: return 0x2022;
-        case 0x96: return 0x2013;
-        case 0x97: return 0x2014;
-        case 0xA0: return 0x00A0;
-        default: break;
+        case 0x80:
+            return 0x20AC;
+        case 0x85:
+            return 0x2026;
+        case 0x91:
+            return 0x2018;
+        case 0x92:
+            return 0x2019;
+        case 0x93:
+            return 0x201C;
+        case 0x94:
+            return 0x201D;
+        case 0x95:
+            return 0x2022;
+        case 0x96:
+            return 0x2013;
+        case 0x97:
+            return 0x2014;
+        case 0xA0:
+            return 0x00A0;
+        default:
+            break;
     }
     if (b >= 0xA1 && b <= 0xFB && !(b >= 0xDB && b <= 0xDE)) return static_cast<char16_t>(b + 0x0D60);
     return kReplacement;
@@ -81,28 +92,45 @@ constexpr std::array<char16_t, 224> kSymbol = {
     0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8,
     0x23A9, 0x23AA,
     // 0xF0
-    0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC,
-    0x23AD, 0};
+    0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD,
+    0};
 
 const char* iconvName(int codePage, QByteArray* storage) {
     switch (codePage) {
-        case 10000: return "MACINTOSH";
-        case 10001: return "SHIFT_JIS";
-        case 10002: return "BIG5";
-        case 10003: return "EUC-KR";
-        case 10007: return "MAC-CYRILLIC";
-        case 10008: return "GB2312";
-        case 10029: return "MAC-CENTRALEUROPE";
-        case 10079: return "MAC-IS";
-        case 1361: return "JOHAB";
-        case 65001: return "UTF-8";
-        case 20127: return "ASCII";
-        case 20866: return "KOI8-R";
-        case 21866: return "KOI8-U";
-        case 51932: return "EUC-JP";
-        case 51949: return "EUC-KR";
-        case 936: return "GBK";
-        default: break;
+        case 10000:
+            return "MACINTOSH";
+        case 10001:
+            return "SHIFT_JIS";
+        case 10002:
+            return "BIG5";
+        case 10003:
+            return "EUC-KR";
+        case 10007:
+            return "MAC-CYRILLIC";
+        case 10008:
+            return "GB2312";
+        case 10029:
+            return "MAC-CENTRALEUROPE";
+        case 10079:
+            return "MAC-IS";
+        case 1361:
+            return "JOHAB";
+        case 65001:
+            return "UTF-8";
+        case 20127:
+            return "ASCII";
+        case 20866:
+            return "KOI8-R";
+        case 21866:
+            return "KOI8-U";
+        case 51932:
+            return "EUC-JP";
+        case 51949:
+            return "EUC-KR";
+        case 936:
+            return "GBK";
+        default:
+            break;
     }
     if (codePage >= 28591 && codePage <= 28599) {
         *storage = "ISO-8859-" + QByteArray::number(codePage - 28590);
@@ -116,26 +144,46 @@ const char* iconvName(int codePage, QByteArray* storage) {
 
 int codePageForCharset(int charset) {
     switch (charset) {
-        case 0: return 1252;
-        case 2: return kSymbolCodePage;
-        case 77: return 10000;
-        case 128: return 932;
-        case 129: return 949;
-        case 130: return 1361;
-        case 134: return 936;
-        case 136: return 950;
-        case 161: return 1253;
-        case 162: return 1254;
-        case 163: return 1258;
-        case 177: return 1255;
-        case 178: return 1256;
-        case 186: return 1257;
-        case 204: return 1251;
-        case 222: return 874;
-        case 238: return 1250;
-        case 254: return 437;
-        case 255: return 850;
-        default: return 0;
+        case 0:
+            return 1252;
+        case 2:
+            return kSymbolCodePage;
+        case 77:
+            return 10000;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 130:
+            return 1361;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return 0;
     }
 }
 
@@ -162,17 +210,28 @@ int unicodeToCp874(char32_t character) {
         return cp874ToUnicode(static_cast<unsigned char>(byte)) == character ? byte : -1;
     }
     switch (character) {
-        case 0x20AC: return 0x80;
-        case 0x2026: return 0x85;
-        case 0x2018: return 0x91;
-        case 0x2019: return 0x92;
-        case 0x201C: return 0x93;
-        case 0x201D: return 0x94;
-        case 0x2022: return 0x95;
-        case 0x2013: return 0x96;
-        case 0x2014: return 0x97;
-        case 0x00A0: return 0xA0;
-        default: return -1;
+        case 0x20AC:
+            return 0x80;
+        case 0x2026:
+            return 0x85;
+        case 0x2018:
+            return 0x91;
+        case 0x2019:
+            return 0x92;
+        case 0x201C:
+            return 0x93;
+        case 0x201D:
+            return 0x94;
+        case 0x2022:
+            return 0x95;
+        case 0x2013:
+            return 0x96;
+        case 0x2014:
+            return 0x97;
+        case 0x00A0:
+            return 0xA0;
+        default:
+            return -1;
     }
 }
 
@@ -203,10 +262,18 @@ QString CodePage::decode(QByteArrayView bytes) const {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         switch (m_number) {
-            case 874: text.append(QChar(cp874ToUnicode(b))); break;
-            case kSymbolCodePage: text.append(QChar(symbolToUnicode(b))); break;
-            case kPrivateSymbolCodePage: text.append(QChar(static_cast<char16_t>(0xF000 + b))); break;
-            default: text.append(QChar(cp1252ToUnicode(b))); break;
+            case 874:
+                text.append(QChar(cp874ToUnicode(b)));
+                break;
+            case kSymbolCodePage:
+                text.append(QChar(symbolToUnicode(b)));
+                break;
+            case kPrivateSymbolCodePage:
+                text.append(QChar(static_cast<char16_t>(0xF000 + b)));
+                break;
+            default:
+                text.append(QChar(cp1252ToUnicode(b)));
+                break;
         }
     }
     return text;

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-
 #include <map>
 #include <memory>
 
@@ -26,7 +25,7 @@ int unicodeToCp874(char32_t character);
 // Decodes the bytes of one Windows code page. Code pages 874 and 1252 and the symbol fonts come from built-in
 // tables, the others from iconv. Bytes that the code page does not define become U+FFFD.
 class CodePage {
-public:
+  public:
     explicit CodePage(int number);
     ~CodePage();
     CodePage(const CodePage&) = delete;
@@ -37,7 +36,7 @@ public:
     bool isKnown() const { return m_known; }
     QString decode(QByteArrayView bytes) const;
 
-private:
+  private:
     QString decodeWithIconv(QByteArrayView bytes) const;
 
     int m_number;
@@ -47,10 +46,10 @@ private:
 
 // Code pages opened on demand and kept for the life of one read.
 class CodePages {
-public:
+  public:
     const CodePage& get(int number);
 
-private:
+  private:
     std::map<int, std::unique_ptr<CodePage>> m_pages;
 };
 

@@ -1,7 +1,5 @@
 #include "richtext/picture_file.h"
 
-#include "richtext/rtf_picture.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+
+#include "richtext/rtf_picture.h"
 
 namespace velloq::rtf {
 

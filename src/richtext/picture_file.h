@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/result.h"
-
 #include <QString>
+
+#include "platform/result.h"
 
 class QImage;
 class QTextCursor;

@@ -1,7 +1,5 @@
 #include "richtext/rich_text_box.h"
 
-#include "richtext/picture_file.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -9,6 +7,8 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include "richtext/picture_file.h"
 
 namespace velloq {
 
@@ -30,9 +30,7 @@ Qt::Alignment normalized(Qt::Alignment alignment) {
 
 }  // namespace
 
-RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
-    setTabChangesFocus(false);
-}
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setTabChangesFocus(false); }
 
 QString RichTextBox::text() const { return rtf::plainText(*document()); }
 
@@ -54,7 +52,9 @@ Status RichTextBox::readFile(const QString& path, QByteArray* bytes) const {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.exists()) return Status::error(u"ไม่พบแฟ้ม %1"_s.arg(name));
-    if (!file.open(QIODevice::ReadOnly)) return Status::error(u"เปิดแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Status::error(u"เปิดแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+    }
     if (file.size() > kMaxRtfFile) return Status::error(u"แฟ้ม %1 ใหญ่เกินไป"_s.arg(name));
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -307,8 +307,8 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const {
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasFormat(kRtfMime) || source->hasFormat(kApplicationRtfMime) ||
-           source->hasFormat(kRichTextMime) || source->hasImage() || source->hasText();
+    return source->hasFormat(kRtfMime) || source->hasFormat(kApplicationRtfMime) || source->hasFormat(kRichTextMime) ||
+           source->hasImage() || source->hasText();
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/result.h"
-#include "richtext/rtf.h"
-
 #include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QTextEdit>
-
 #include <optional>
+
+#include "platform/result.h"
+#include "richtext/rtf.h"
 
 class QPrinter;
 
@@ -23,7 +22,7 @@ namespace velloq {
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 
-public:
+  public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
     // The visible characters: paragraphs separated by '\n', pictures left out.
@@ -79,12 +78,12 @@ public:
     // Puts a picture file (PNG, JPEG, BMP or SVG) at the caret.
     Status addObject(const QString& path);
 
-protected:
+  protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
-private:
+  private:
     template <typename T, typename Value>
     std::optional<T> common(Value value) const;
     Status readFile(const QString& path, QByteArray* bytes) const;

@@ -1,13 +1,13 @@
 #include "richtext/rtf.h"
 
-#include "richtext/rtf_reader.h"
-#include "richtext/rtf_writer.h"
-
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
+
+#include "richtext/rtf_reader.h"
+#include "richtext/rtf_writer.h"
 
 namespace velloq::rtf {
 

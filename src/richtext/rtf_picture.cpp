@@ -1,8 +1,5 @@
 #include "richtext/rtf_picture.h"
 
-#include "richtext/wmf_canvas.h"
-#include "richtext/wmf_painter.h"
-
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImageReader>
@@ -11,9 +8,11 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
-
 #include <algorithm>
 #include <cmath>
+
+#include "richtext/wmf_canvas.h"
+#include "richtext/wmf_painter.h"
 
 namespace velloq::rtf {
 
@@ -98,10 +97,18 @@ QImage readDeviceBitmap(const RtfPicture& picture, PictureBudget& budget, QStrin
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
         for (qint64 x = 0; x < width; ++x) {
             switch (bits) {
-                case 1: out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0); break;
-                case 8: out[x] = qRgb(row[x], row[x], row[x]); break;
-                case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-                default: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+                case 1:
+                    out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                    break;
+                case 8:
+                    out[x] = qRgb(row[x], row[x], row[x]);
+                    break;
+                case 24:
+                    out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                    break;
+                default:
+                    out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+                    break;
             }
         }
     }
@@ -177,11 +184,16 @@ QImage renderMetafile(const RtfPicture& picture, QSizeF* display, PictureBudget&
 
 const char* kindWord(PictureKind kind) {
     switch (kind) {
-        case PictureKind::Jpeg: return "\\jpegblip";
-        case PictureKind::Wmf: return "\\wmetafile8";
-        case PictureKind::Emf: return "\\emfblip";
-        case PictureKind::Dib: return "\\dibitmap0";
-        default: return "\\pngblip";
+        case PictureKind::Jpeg:
+            return "\\jpegblip";
+        case PictureKind::Wmf:
+            return "\\wmetafile8";
+        case PictureKind::Emf:
+            return "\\emfblip";
+        case PictureKind::Dib:
+            return "\\dibitmap0";
+        default:
+            return "\\pngblip";
     }
 }
 
@@ -232,16 +244,24 @@ DecodedPicture decodePicture(const RtfPicture& picture, PictureBudget& budget) {
     } else {
         --budget.picturesLeft;
         switch (picture.kind) {
-            case PictureKind::Png: result.image = readImage(picture.data, "png", budget, &result.problem); break;
-            case PictureKind::Jpeg: result.image = readImage(picture.data, "jpeg", budget, &result.problem); break;
-            case PictureKind::Dib: result.image = readDib(picture.data, budget, &result.problem); break;
+            case PictureKind::Png:
+                result.image = readImage(picture.data, "png", budget, &result.problem);
+                break;
+            case PictureKind::Jpeg:
+                result.image = readImage(picture.data, "jpeg", budget, &result.problem);
+                break;
+            case PictureKind::Dib:
+                result.image = readDib(picture.data, budget, &result.problem);
+                break;
             case PictureKind::DeviceBitmap:
                 result.image = readDeviceBitmap(picture, budget, &result.problem);
                 break;
             case PictureKind::Wmf:
                 result.image = renderMetafile(picture, &result.displaySize, budget, &result.problem);
                 break;
-            case PictureKind::Emf: result.problem = u"ภาพแบบเมตาไฟล์ EMF แสดงไม่ได้"_s; break;
+            case PictureKind::Emf:
+                result.problem = u"ภาพแบบเมตาไฟล์ EMF แสดงไม่ได้"_s;
+                break;
             case PictureKind::None:
                 result.problem = picture.unsupported ? u"รูปภาพชนิดนี้แสดงไม่ได้"_s : u"รูปภาพเสียหาย อ่านไม่ได้"_s;
                 break;
@@ -306,8 +326,8 @@ QByteArray encodePng(const QImage& image) {
     // Without text chunks, so that the same pixels always give the same bytes.
     const QImage converted =
         image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const QImage plain = QImage(converted.constBits(), converted.width(), converted.height(),
-                                converted.bytesPerLine(), converted.format())
+    const QImage plain = QImage(converted.constBits(), converted.width(), converted.height(), converted.bytesPerLine(),
+                                converted.format())
                              .copy();
     writer.write(plain);
     return bytes;

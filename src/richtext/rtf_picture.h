@@ -25,12 +25,12 @@ enum class PictureKind {
 // What a picture in a document carries on its QTextImageFormat, so that it can be written again.
 enum PictureProperty : int {
     PictureKindProperty = QTextFormat::UserProperty + 0x5610,  // int (PictureKind)
-    PictureDataProperty,          // QByteArray: the picture in its own encoding
-    PicturePixelWidthProperty,    // int: \picw
-    PicturePixelHeightProperty,   // int: \pich
-    PictureRtfProperty,           // QByteArray: the groups read from RTF, written back unchanged
-    PictureRtfWidthProperty,      // double: display width when read; a different width means it was resized
-    PictureRtfHeightProperty,     // double
+    PictureDataProperty,                                       // QByteArray: the picture in its own encoding
+    PicturePixelWidthProperty,                                 // int: \picw
+    PicturePixelHeightProperty,                                // int: \pich
+    PictureRtfProperty,        // QByteArray: the groups read from RTF, written back unchanged
+    PictureRtfWidthProperty,   // double: display width when read; a different width means it was resized
+    PictureRtfHeightProperty,  // double
 };
 
 // A \pict group as read.
@@ -41,7 +41,7 @@ struct RtfPicture {
     int pich = 0;
     int goalWidth = 0;  // twips
     int goalHeight = 0;
-    int scaleX = 100;   // percent
+    int scaleX = 100;  // percent
     int scaleY = 100;
     int bitsPerPixel = 1;
     int widthBytes = 0;
@@ -55,10 +55,10 @@ struct PictureBudget {
 };
 
 struct DecodedPicture {
-    QImage image;         // what is shown (a grey placeholder when the picture cannot be shown)
-    QSizeF displaySize;   // pixels at 96 dpi
-    bool shown = false;   // false for a placeholder
-    QString problem;      // why it is a placeholder
+    QImage image;        // what is shown (a grey placeholder when the picture cannot be shown)
+    QSizeF displaySize;  // pixels at 96 dpi
+    bool shown = false;  // false for a placeholder
+    QString problem;     // why it is a placeholder
 };
 
 inline constexpr double kTwipsPerPixel = 15.0;  // at 96 dpi

@@ -3,8 +3,7 @@
 #include <QTextBlockFormat>
 #include <QTextDocument>
 
-#include <string_view>
-#include <unordered_map>
+#include "richtext/rtf_keywords.h"
 
 namespace velloq::rtf {
 
@@ -12,106 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Word {
-    // document
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U,
-    // destinations
-    FontTable, ColorTable, Pict, Object, Result, ShapePicture, NonShapePicture, FieldInstruction, FieldResult,
-    Upr, Ud, Skip,
-    // fonts
-    F, FontCharset, CodePage,
-    // characters
-    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Super, Sub, NoSuperSub, Up, Down, FontSize,
-    Foreground, Background, Hidden,
-    // paragraphs
-    Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent, SpaceBefore,
-    SpaceAfter, LineSpacing, LineMultiple,
-    // special characters and breaks
-    Par, Section, Line, Tab, Cell, Row, Character,
-};
-
-struct Entry {
-    Word word;
-    char16_t character = 0;  // for Word::Character
-};
-
-const std::unordered_map<std::string_view, Entry>& keywords() {
-    static const std::unordered_map<std::string_view, Entry> table = [] {
-        std::unordered_map<std::string_view, Entry> t = {
-            {"ansi", {Word::Ansi}}, {"mac", {Word::Mac}}, {"pc", {Word::Pc}}, {"pca", {Word::Pca}},
-            {"ansicpg", {Word::AnsiCpg}}, {"deff", {Word::Deff}}, {"uc", {Word::Uc}}, {"u", {Word::U}},
-            {"fonttbl", {Word::FontTable}}, {"colortbl", {Word::ColorTable}}, {"pict", {Word::Pict}},
-            {"object", {Word::Object}}, {"result", {Word::Result}}, {"shppict", {Word::ShapePicture}},
-            {"nonshppict", {Word::NonShapePicture}}, {"fldinst", {Word::FieldInstruction}},
-            {"fldrslt", {Word::FieldResult}}, {"upr", {Word::Upr}}, {"ud", {Word::Ud}},
-            {"f", {Word::F}}, {"fcharset", {Word::FontCharset}}, {"cpg", {Word::CodePage}},
-            {"plain", {Word::Plain}}, {"b", {Word::Bold}}, {"i", {Word::Italic}}, {"ul", {Word::Underline}},
-            {"ulnone", {Word::UnderlineNone}}, {"strike", {Word::Strike}}, {"striked", {Word::Strike}},
-            {"super", {Word::Super}}, {"sub", {Word::Sub}}, {"nosupersub", {Word::NoSuperSub}}, {"up", {Word::Up}},
-            {"dn", {Word::Down}}, {"fs", {Word::FontSize}}, {"cf", {Word::Foreground}},
-            {"cb", {Word::Background}}, {"highlight", {Word::Background}}, {"v", {Word::Hidden}},
-            {"pard", {Word::Pard}}, {"ql", {Word::AlignLeft}}, {"qc", {Word::AlignCentre}},
-            {"qr", {Word::AlignRight}}, {"qj", {Word::AlignJustify}}, {"qd", {Word::AlignJustify}},
-            {"li", {Word::LeftIndent}}, {"lin", {Word::LeftIndent}}, {"ri", {Word::RightIndent}},
-            {"rin", {Word::RightIndent}}, {"fi", {Word::FirstIndent}}, {"sb", {Word::SpaceBefore}},
-            {"sa", {Word::SpaceAfter}}, {"sl", {Word::LineSpacing}}, {"slmult", {Word::LineMultiple}},
-            {"par", {Word::Par}}, {"sect", {Word::Section}}, {"page", {Word::Section}}, {"line", {Word::Line}},
-            {"tab", {Word::Tab}}, {"cell", {Word::Cell}}, {"nestcell", {Word::Cell}}, {"row", {Word::Row}},
-            {"nestrow", {Word::Row}},
-            {"emdash", {Word::Character, 0x2014}}, {"endash", {Word::Character, 0x2013}},
-            {"emspace", {Word::Character, 0x2003}}, {"enspace", {Word::Character, 0x2002}},
-            {"qmspace", {Word::Character, 0x2005}}, {"bullet", {Word::Character, 0x2022}},
-            {"lquote", {Word::Character, 0x2018}}, {"rquote", {Word::Character, 0x2019}},
-            {"ldblquote", {Word::Character, 0x201C}}, {"rdblquote", {Word::Character, 0x201D}},
-            {"zwj", {Word::Character, 0x200D}}, {"zwnj", {Word::Character, 0x200C}},
-        };
-        // Destinations whose content is never shown.
-        for (const char* skipped :
-             {"stylesheet", "info", "listtable", "listoverridetable", "revtbl", "rsidtbl", "header", "headerl",
-              "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "xe", "tc",
-              "txe", "pn", "pgdsctbl", "filetbl", "xmlnstbl", "author", "operator", "title", "subject", "keywords",
-              "comment", "doccomm", "company", "creatim", "revtim", "printim", "buptim", "template", "userprops",
-              "docvar", "datafield", "formfield", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
-              "background", "objdata", "objclass", "objname", "objalias", "objsect", "objtime", "objitem",
-              "objtopic", "shpinst", "bkmkstart", "bkmkend", "generator", "themedata", "colorschememapping",
-              "latentstyles", "datastore", "falt", "panose", "fname", "fontemb", "fontfile", "listpicture",
-              "private", "nonesttables", "atnid", "atnauthor", "atndate", "atnref", "atrfstart", "atrfend"}) {
-            t.emplace(skipped, Entry{Word::Skip});
-        }
-        return t;
-    }();
-    return table;
-}
-
-const Entry* lookup(QByteArrayView word) {
-    const auto& table = keywords();
-    const auto it = table.find(std::string_view(word.data(), static_cast<std::size_t>(word.size())));
-    return it == table.end() ? nullptr : &it->second;
-}
-
 int onOff(const RtfTokenizer::Token& token) { return !token.hasParameter || token.parameter != 0; }
-
-// Makes decoded text fit to be shown: lone surrogates (from damaged \u pairs) become U+FFFD, and characters
-// that a document gives a meaning of its own (control characters, paragraph and object markers) are dropped.
-void cleanText(QString& text) {
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            text[out++] = c;
-            text[out++] = text.at(++i);
-            continue;
-        }
-        if (c.isSurrogate()) c = QChar(QChar::ReplacementCharacter);
-        if ((u < 0x20 && u != u'\t') || u == 0x7F || u == QChar::ParagraphSeparator ||
-            u == QChar::ObjectReplacementCharacter || (u >= 0xFDD0 && u <= 0xFDEF)) {
-            continue;
-        }
-        text[out++] = c;
-    }
-    text.truncate(out);
-}
 
 }  // namespace
 
@@ -157,19 +57,32 @@ void RtfReader::handleToken(const RtfTokenizer::Token& token) {
     }
     if (token.kind != Kind::GroupStart && token.kind != Kind::GroupEnd) ++m_groups.last().tokens;
     switch (token.kind) {
-        case Kind::GroupStart: startGroup(token.offset); break;
-        case Kind::GroupEnd: endGroup(token.end); break;
-        case Kind::ControlWord: controlWord(token); break;
-        case Kind::ControlSymbol: controlSymbol(token.symbol); break;
-        case Kind::Hex: byte(token.byte); break;
-        case Kind::Text: textBytes(token.data); break;
+        case Kind::GroupStart:
+            startGroup(token.offset);
+            break;
+        case Kind::GroupEnd:
+            endGroup(token.end);
+            break;
+        case Kind::ControlWord:
+            controlWord(token);
+            break;
+        case Kind::ControlSymbol:
+            controlSymbol(token.symbol);
+            break;
+        case Kind::Hex:
+            byte(token.byte);
+            break;
+        case Kind::Text:
+            textBytes(token.data);
+            break;
         case Kind::Binary:
             if (m_groups.last().destination == Destination::Picture && m_picture &&
                 m_picture->data.size() + token.data.size() <= kMaxPictureBytes) {
                 m_picture->data.append(token.data.toByteArray());
             }
             break;
-        case Kind::End: break;
+        case Kind::End:
+            break;
     }
 }
 
@@ -183,7 +96,8 @@ bool RtfReader::consumeFallback(const RtfTokenizer::Token& token) {
         case Kind::End:
             m_fallbackLeft = 0;
             return false;
-        case Kind::Binary: return true;
+        case Kind::Binary:
+            return true;
         case Kind::Text: {
             const qsizetype skipped = std::min<qsizetype>(m_fallbackLeft, token.data.size());
             m_fallbackLeft -= static_cast<int>(skipped);
@@ -237,13 +151,22 @@ bool RtfReader::showsText() const {
 
 void RtfReader::controlSymbol(char symbol) {
     switch (symbol) {
-        case '*': m_star = true; return;
+        case '*':
+            m_star = true;
+            return;
         case '\\':
         case '{':
-        case '}': textBytes(QByteArrayView(&symbol, 1)); return;
-        case '~': appendCharacter(0x00A0); return;
-        case '_': appendCharacter(0x2011); return;
-        default: return;  // \- optional hyphen, \: index sub-entry, \| formula character: nothing to show
+        case '}':
+            textBytes(QByteArrayView(&symbol, 1));
+            return;
+        case '~':
+            appendCharacter(0x00A0);
+            return;
+        case '_':
+            appendCharacter(0x2011);
+            return;
+        default:
+            return;  // \- optional hyphen, \: index sub-entry, \| formula character: nothing to show
     }
 }
 
@@ -278,7 +201,7 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
         if (token.word == "green") m_green = value;
         if (token.word == "blue") m_blue = value;
     }
-    const Entry* entry = lookup(token.word);
+    const Keyword* entry = lookupKeyword(token.word);
     if (entry == nullptr) return;
     const int n = token.parameter;
     CharState& c = g.chars;
@@ -311,7 +234,9 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
             m_formatValid = false;
             ++m_globalChanges;
             break;
-        case Word::Uc: g.unicodeSkip = std::clamp(n, 0, 16); break;
+        case Word::Uc:
+            g.unicodeSkip = std::clamp(n, 0, 16);
+            break;
         case Word::U: {
             if (!token.hasParameter) break;
             auto value = static_cast<char16_t>(n < 0 ? n + 65536 : std::min(n, 0xFFFF));
@@ -375,7 +300,9 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
             }
             break;
         case Word::FieldInstruction:
-        case Word::Skip: g.destination = Destination::Skip; break;
+        case Word::Skip:
+            g.destination = Destination::Skip;
+            break;
         case Word::Upr:
             if (inBody) g.destination = Destination::Container;
             break;
@@ -396,33 +323,87 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
         case Word::CodePage:
             if (m_fontEntry) m_fontEntry->codePage = n;
             break;
-        case Word::Plain: c = CharState{}; break;
-        case Word::Bold: c.bold = onOff(token); break;
-        case Word::Italic: c.italic = onOff(token); break;
-        case Word::Underline: c.underline = onOff(token); break;
-        case Word::UnderlineNone: c.underline = false; break;
-        case Word::Strike: c.strike = onOff(token); break;
-        case Word::Super: c.vertical = 1; break;
-        case Word::Sub: c.vertical = 2; break;
-        case Word::NoSuperSub: c.vertical = 0; break;
-        case Word::Up: c.vertical = (!token.hasParameter || n > 0) ? 1 : 0; break;
-        case Word::Down: c.vertical = (!token.hasParameter || n > 0) ? 2 : 0; break;
-        case Word::FontSize: c.halfPoints = (n > 0 && n <= 3276) ? n : 24; break;
-        case Word::Foreground: c.foreground = std::max(n, 0); break;
-        case Word::Background: c.background = std::max(n, 0); break;
-        case Word::Hidden: c.hidden = onOff(token); break;
-        case Word::Pard: p = ParaState{}; break;
-        case Word::AlignLeft: p.alignment = 0; break;
-        case Word::AlignCentre: p.alignment = 1; break;
-        case Word::AlignRight: p.alignment = 2; break;
-        case Word::AlignJustify: p.alignment = 3; break;
-        case Word::LeftIndent: p.leftIndent = std::clamp(n, -31680, 31680); break;
-        case Word::RightIndent: p.rightIndent = std::clamp(n, -31680, 31680); break;
-        case Word::FirstIndent: p.firstIndent = std::clamp(n, -31680, 31680); break;
-        case Word::SpaceBefore: p.spaceBefore = std::clamp(n, 0, 31680); break;
-        case Word::SpaceAfter: p.spaceAfter = std::clamp(n, 0, 31680); break;
-        case Word::LineSpacing: p.lineSpacing = std::clamp(n, -31680, 31680); break;
-        case Word::LineMultiple: p.lineMultiple = onOff(token); break;
+        case Word::Plain:
+            c = CharState{};
+            break;
+        case Word::Bold:
+            c.bold = onOff(token);
+            break;
+        case Word::Italic:
+            c.italic = onOff(token);
+            break;
+        case Word::Underline:
+            c.underline = onOff(token);
+            break;
+        case Word::UnderlineNone:
+            c.underline = false;
+            break;
+        case Word::Strike:
+            c.strike = onOff(token);
+            break;
+        case Word::Super:
+            c.vertical = 1;
+            break;
+        case Word::Sub:
+            c.vertical = 2;
+            break;
+        case Word::NoSuperSub:
+            c.vertical = 0;
+            break;
+        case Word::Up:
+            c.vertical = (!token.hasParameter || n > 0) ? 1 : 0;
+            break;
+        case Word::Down:
+            c.vertical = (!token.hasParameter || n > 0) ? 2 : 0;
+            break;
+        case Word::FontSize:
+            c.halfPoints = (n > 0 && n <= 3276) ? n : 24;
+            break;
+        case Word::Foreground:
+            c.foreground = std::max(n, 0);
+            break;
+        case Word::Background:
+            c.background = std::max(n, 0);
+            break;
+        case Word::Hidden:
+            c.hidden = onOff(token);
+            break;
+        case Word::Pard:
+            p = ParaState{};
+            break;
+        case Word::AlignLeft:
+            p.alignment = 0;
+            break;
+        case Word::AlignCentre:
+            p.alignment = 1;
+            break;
+        case Word::AlignRight:
+            p.alignment = 2;
+            break;
+        case Word::AlignJustify:
+            p.alignment = 3;
+            break;
+        case Word::LeftIndent:
+            p.leftIndent = std::clamp(n, -31680, 31680);
+            break;
+        case Word::RightIndent:
+            p.rightIndent = std::clamp(n, -31680, 31680);
+            break;
+        case Word::FirstIndent:
+            p.firstIndent = std::clamp(n, -31680, 31680);
+            break;
+        case Word::SpaceBefore:
+            p.spaceBefore = std::clamp(n, 0, 31680);
+            break;
+        case Word::SpaceAfter:
+            p.spaceAfter = std::clamp(n, 0, 31680);
+            break;
+        case Word::LineSpacing:
+            p.lineSpacing = std::clamp(n, -31680, 31680);
+            break;
+        case Word::LineMultiple:
+            p.lineMultiple = onOff(token);
+            break;
         case Word::Par:
             if (showsText()) endParagraph();
             break;
@@ -435,8 +416,12 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
                 endParagraph();
             }
             break;
-        case Word::Line: appendCharacter(QChar::LineSeparator); break;
-        case Word::Tab: appendCharacter(u'\t'); break;
+        case Word::Line:
+            appendCharacter(QChar::LineSeparator);
+            break;
+        case Word::Tab:
+            appendCharacter(u'\t');
+            break;
         case Word::Cell:
             if (showsText()) {
                 flushText();
@@ -445,184 +430,10 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
                 ++m_globalChanges;
             }
             break;
-        case Word::Character: appendCharacter(entry->character); break;
-    }
-}
-
-void RtfReader::textBytes(QByteArrayView bytes) {
-    const Destination d = m_groups.last().destination;
-    switch (d) {
-        case Destination::Text:
-        case Destination::FontTable:
-            for (const char b : bytes) byte(static_cast<unsigned char>(b));
+        case Word::Character:
+            appendCharacter(entry->character);
             break;
-        case Destination::ColorTable: colorTableText(bytes); break;
-        case Destination::Picture: pictureHex(bytes); break;
-        case Destination::Skip:
-        case Destination::Container: break;
     }
-}
-
-void RtfReader::byte(unsigned char b) {
-    const Group& g = m_groups.last();
-    if (g.destination == Destination::FontTable) {
-        if (!m_fontEntry) return;
-        if (b == ';') {
-            commitFont();
-        } else if (m_fontName.size() < 256) {
-            m_fontName.append(static_cast<char>(b));
-        }
-        return;
-    }
-    if (!showsText()) return;
-    const int codePage = codePageOf(g.chars.font);
-    if (!m_pendingBytes.isEmpty() && codePage != m_pendingBytesCodePage) flushBytes();
-    m_pendingBytesCodePage = codePage;
-    m_pendingBytes.append(static_cast<char>(b));
-}
-
-void RtfReader::flushBytes() {
-    if (m_pendingBytes.isEmpty()) return;
-    const CodePage& codePage = m_codePages.get(m_pendingBytesCodePage);
-    if (!codePage.isKnown()) {
-        problem(u"ไม่รู้จักรหัสอักขระ %1 จึงอ่านตามรหัส 1252 แทน"_s.arg(m_pendingBytesCodePage));
-    }
-    const QString text = codePage.decode(m_pendingBytes);
-    m_pendingBytes.clear();
-    appendText(text);
-}
-
-void RtfReader::appendText(const QString& text) {
-    if (showsText() && !text.isEmpty()) emitText(text);
-}
-
-void RtfReader::emitText(const QString& text) {
-    if (m_textLength + text.size() > kMaxTextLength) {
-        problem(u"เอกสารยาวเกินไป ส่วนท้ายถูกตัดออก"_s);
-        return;
-    }
-    realizeParagraph();
-    const CharState& state = m_groups.last().chars;
-    if (!m_pendingText.isEmpty() && !(state == m_pendingState)) flushText();
-    m_pendingState = state;
-    m_pendingText += text;
-    m_textLength += text.size();
-    m_emitted += text.size();
-}
-
-void RtfReader::flushText() {
-    if (m_pendingText.isEmpty()) return;
-    cleanText(m_pendingText);
-    if (!m_pendingText.isEmpty()) m_cursor.insertText(m_pendingText, charFormat(m_pendingState));
-    m_pendingText.clear();
-}
-
-// Shows the paragraph break and the cell tab that wait for the next content. They belong to what came before
-// that content, so they do not count as shown by the group that holds it.
-void RtfReader::realizeParagraph() {
-    const qint64 emitted = m_emitted;
-    if (m_paragraphPending) {
-        m_paragraphPending = false;
-        m_cursor.insertBlock();
-    }
-    if (m_tabPending) {
-        m_tabPending = false;
-        emitText(u"\t"_s);
-    }
-    m_emitted = emitted;
-}
-
-// A paragraph ends with the paragraph properties in force at its \par; the next one starts when something is
-// shown after it, so that a document ending with \par has no empty last paragraph.
-void RtfReader::endParagraph() {
-    flushText();
-    m_tabPending = false;
-    if (m_paragraphPending) realizeParagraph();
-    const Group& g = m_groups.last();
-    m_cursor.setBlockFormat(blockFormat(g.para));
-    m_cursor.setBlockCharFormat(charFormat(g.chars));
-    m_paragraphPending = true;
-    ++m_emitted;
-}
-
-void RtfReader::sectionBreak() {
-    if (!m_paragraphPending) endParagraph();
-}
-
-const RtfReader::Font* RtfReader::fontOf(int fontNumber) const {
-    auto it = m_fonts.find(fontNumber < 0 ? m_defaultFont : fontNumber);
-    if (it == m_fonts.end() && fontNumber >= 0) it = m_fonts.find(m_defaultFont);
-    return it == m_fonts.end() ? nullptr : &it->second;
-}
-
-// Bytes are decoded by their font: its code page, else its character set, else the document's code page.
-int RtfReader::codePageOf(int fontNumber) {
-    const auto cached = m_fontCodePages.find(fontNumber);
-    if (cached != m_fontCodePages.end()) return cached->second;
-    int codePage = 0;
-    if (const Font* font = fontOf(fontNumber)) {
-        if (font->charset == 2) {
-            codePage = font->name.startsWith(u"Symbol"_s, Qt::CaseInsensitive) ? kSymbolCodePage
-                                                                                 : kPrivateSymbolCodePage;
-        } else if (font->codePage > 0 && font->codePage != 1) {
-            codePage = font->codePage;
-        } else if (font->charset >= 0) {
-            codePage = codePageForCharset(font->charset);
-        }
-    }
-    if (codePage == 0) codePage = m_codePage;
-    m_fontCodePages[fontNumber] = codePage;
-    return codePage;
-}
-
-QTextCharFormat RtfReader::charFormat(const CharState& state) {
-    if (m_formatValid && state == m_formatState) return m_format;
-    QTextCharFormat f;
-    if (const Font* font = fontOf(state.font); font != nullptr && !font->name.isEmpty()) {
-        f.setFontFamilies(QStringList{font->name});
-    }
-    f.setFontPointSize(state.halfPoints / 2.0);
-    f.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(state.italic);
-    f.setFontUnderline(state.underline);
-    f.setFontStrikeOut(state.strike);
-    if (state.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    if (state.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (state.foreground > 0 && state.foreground < m_colors.size() && m_colors.at(state.foreground).isValid()) {
-        f.setForeground(m_colors.at(state.foreground));
-    }
-    if (state.background > 0 && state.background < m_colors.size() && m_colors.at(state.background).isValid()) {
-        f.setBackground(m_colors.at(state.background));
-    }
-    m_format = f;
-    m_formatState = state;
-    m_formatValid = true;
-    return f;
-}
-
-QTextBlockFormat RtfReader::blockFormat(const ParaState& state) const {
-    QTextBlockFormat f;
-    switch (state.alignment) {
-        case 1: f.setAlignment(Qt::AlignHCenter); break;
-        case 2: f.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
-        case 3: f.setAlignment(Qt::AlignJustify); break;
-        default: f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
-    }
-    if (state.leftIndent != 0) f.setLeftMargin(state.leftIndent / kTwipsPerPixel);
-    if (state.rightIndent != 0) f.setRightMargin(state.rightIndent / kTwipsPerPixel);
-    if (state.firstIndent != 0) f.setTextIndent(state.firstIndent / kTwipsPerPixel);
-    if (state.spaceBefore != 0) f.setTopMargin(state.spaceBefore / kTwipsPerPixel);
-    if (state.spaceAfter != 0) f.setBottomMargin(state.spaceAfter / kTwipsPerPixel);
-    if (state.lineSpacing != 0) {
-        if (state.lineMultiple && state.lineSpacing > 0) {
-            f.setLineHeight(state.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        } else if (state.lineSpacing > 0) {
-            f.setLineHeight(state.lineSpacing / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
-        } else if (!state.lineMultiple) {
-            f.setLineHeight(-state.lineSpacing / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
-        }
-    }
-    return f;
 }
 
 }  // namespace velloq::rtf

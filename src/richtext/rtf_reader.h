@@ -1,18 +1,17 @@
 #pragma once
 
-#include "richtext/code_page.h"
-#include "richtext/rtf.h"
-#include "richtext/rtf_picture.h"
-#include "richtext/rtf_tokenizer.h"
-
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
-
 #include <map>
 #include <optional>
+
+#include "richtext/code_page.h"
+#include "richtext/rtf.h"
+#include "richtext/rtf_picture.h"
+#include "richtext/rtf_tokenizer.h"
 
 class QTextDocument;
 
@@ -20,7 +19,7 @@ namespace velloq::rtf {
 
 // Reads an RTF document into an empty QTextDocument. One reader reads one document.
 class RtfReader {
-public:
+  public:
     static constexpr int kMaxDepth = 1000;
     static constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
     static constexpr qsizetype kMaxPictureBytes = 64 * 1024 * 1024;
@@ -30,14 +29,14 @@ public:
     RtfReader(QByteArrayView input, QTextDocument* document);
     ReadReport read();
 
-private:
+  private:
     enum class Destination {
-        Text,        // visible text
-        Skip,        // ignored, with all its groups
+        Text,  // visible text
+        Skip,  // ignored, with all its groups
         FontTable,
         ColorTable,
-        Picture,     // the \pict group's own data
-        Container,   // text ignored; pictures and \result or \ud groups inside are shown (objects, \upr)
+        Picture,    // the \pict group's own data
+        Container,  // text ignored; pictures and \result or \ud groups inside are shown (objects, \upr)
     };
     enum class Capture { None, Picture, Object, ShapePicture, NonShapePicture };
 
@@ -55,7 +54,7 @@ private:
         bool operator==(const CharState&) const = default;
     };
     struct ParaState {
-        int alignment = 0;  // 0 left, 1 centre, 2 right, 3 justified
+        int alignment = 0;   // 0 left, 1 centre, 2 right, 3 justified
         int leftIndent = 0;  // twips
         int rightIndent = 0;
         int firstIndent = 0;
@@ -70,10 +69,10 @@ private:
         int unicodeSkip = 1;
         Destination destination = Destination::Text;
         Capture capture = Capture::None;
-        qsizetype start = 0;       // offset of its '{'
+        qsizetype start = 0;  // offset of its '{'
         qint64 emittedAtStart = 0;
         int globalChangesAtStart = 0;
-        int tokens = 0;            // tokens read at this level of the group
+        int tokens = 0;  // tokens read at this level of the group
     };
     struct Font {
         QString name;
@@ -86,7 +85,7 @@ private:
         qint64 emitted = -1;
         int position = -1;
         bool shown = false;
-        qsizetype depth = 0;       // level of the \shppict group
+        qsizetype depth = 0;  // level of the \shppict group
         int globalChangesAtStart = 0;
     };
 
@@ -137,15 +136,15 @@ private:
     ReadReport m_report;
 
     QList<Group> m_groups;
-    int m_overflow = 0;       // groups opened beyond the depth limit, skipped whole
+    int m_overflow = 0;  // groups opened beyond the depth limit, skipped whole
     bool m_started = false;
     bool m_done = false;
-    bool m_star = false;       // \* seen: the next destination is ignorable
-    int m_globalChanges = 0;   // words whose effect outlives their group (tables, code page, cells)
-    int m_fallbackLeft = 0;    // characters still to skip after \uN
+    bool m_star = false;      // \* seen: the next destination is ignorable
+    int m_globalChanges = 0;  // words whose effect outlives their group (tables, code page, cells)
+    int m_fallbackLeft = 0;   // characters still to skip after \uN
 
-    int m_codePage = 1252;     // \ansicpgN
-    int m_defaultFont = 0;     // \deffN
+    int m_codePage = 1252;  // \ansicpgN
+    int m_defaultFont = 0;  // \deffN
     std::map<int, Font> m_fonts;
     std::map<int, int> m_fontCodePages;
     std::optional<Font> m_fontEntry;  // the entry being read

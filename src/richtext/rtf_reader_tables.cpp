@@ -1,10 +1,10 @@
 // RtfReader: the font and colour tables, pictures, and the groups (pictures, objects, shape pictures) whose RTF
 // is kept with the picture they show, so that it is written back unchanged.
 
-#include "richtext/rtf_reader.h"
-
 #include <QTextDocument>
 #include <QTextImageFormat>
+
+#include "richtext/rtf_reader.h"
 
 namespace velloq::rtf {
 
@@ -165,7 +165,8 @@ void RtfReader::finishCapture(const Group& group, qsizetype end) {
     const bool unchangedState = m_globalChanges == group.globalChangesAtStart;
     const bool onePicture = unchangedState && m_emitted == group.emittedAtStart + 1 && m_lastImageEmitted == m_emitted;
     switch (group.capture) {
-        case Capture::None: break;
+        case Capture::None:
+            break;
         case Capture::Picture:
             if (onePicture) attachRtf(m_lastImagePosition, groupRtf);
             break;
@@ -179,9 +180,8 @@ void RtfReader::finishCapture(const Group& group, qsizetype end) {
         case Capture::ShapePicture:
             if (onePicture) {
                 attachRtf(m_lastImagePosition, groupRtf);
-                m_shape = ShapePicture{group.start,         m_emitted,
-                                       m_lastImagePosition, m_lastImageShown,
-                                       m_groups.size() + 1, group.globalChangesAtStart};
+                m_shape = ShapePicture{group.start,      m_emitted,           m_lastImagePosition,
+                                       m_lastImageShown, m_groups.size() + 1, group.globalChangesAtStart};
             }
             break;
         case Capture::NonShapePicture:

@@ -7,7 +7,7 @@ namespace velloq::rtf {
 // Splits RTF bytes into tokens. Never reads past the input, whatever it holds: control words are cut at 32
 // letters, numbers are clamped to 32 bits, and \binN data is cut at the end of the input.
 class RtfTokenizer {
-public:
+  public:
     enum class Kind {
         GroupStart,     // {
         GroupEnd,       // }
@@ -23,10 +23,10 @@ public:
         Kind kind = Kind::End;
         QByteArrayView word;  // ControlWord: the letters
         bool hasParameter = false;
-        int parameter = 0;    // ControlWord: its number (0 when none)
-        char symbol = 0;      // ControlSymbol: the character
+        int parameter = 0;       // ControlWord: its number (0 when none)
+        char symbol = 0;         // ControlSymbol: the character
         unsigned char byte = 0;  // Hex
-        QByteArrayView data;  // Text, Binary
+        QByteArrayView data;     // Text, Binary
         qsizetype offset = 0;    // where the token starts in the input
         qsizetype end = 0;       // just past the token
 
@@ -41,7 +41,7 @@ public:
     qsizetype position() const { return m_pos; }
     bool atEnd() const { return m_pos >= m_input.size(); }
 
-private:
+  private:
     Token controlSequence(qsizetype start);
 
     QByteArrayView m_input;

@@ -1,15 +1,14 @@
 #include "richtext/rtf_writer.h"
 
-#include "richtext/code_page.h"
-#include "richtext/rtf_picture.h"
-
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
-
 #include <cmath>
+
+#include "richtext/code_page.h"
+#include "richtext/rtf_picture.h"
 
 namespace velloq::rtf {
 
@@ -66,8 +65,8 @@ void RtfWriter::word(const char* name, long long parameter) {
 
 void RtfWriter::raw(char c) {
     // A space ends the control word before when the character could be read as part of it.
-    const bool ambiguous = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                           c == '-';
+    const bool ambiguous =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
     if (m_needsDelimiter && ambiguous) m_body += ' ';
     m_needsDelimiter = false;
     if (c == '\\' || c == '{' || c == '}') m_body += '\\';
@@ -124,16 +123,23 @@ RtfWriter::RunFormat RtfWriter::resolve(const QTextCharFormat& format) {
     if (!(points > 0)) points = 12;
     r.halfPoints = static_cast<int>(std::clamp<long long>(std::llround(points * 2), 1, 3276));
     r.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
-                                                          : m_defaultFont.weight() >= QFont::DemiBold;
+                                                         : m_defaultFont.weight() >= QFont::DemiBold;
     r.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : m_defaultFont.italic();
-    r.underline = (format.hasProperty(QTextFormat::FontUnderline) || format.hasProperty(QTextFormat::TextUnderlineStyle))
-                      ? format.fontUnderline()
-                      : m_defaultFont.underline();
+    r.underline =
+        (format.hasProperty(QTextFormat::FontUnderline) || format.hasProperty(QTextFormat::TextUnderlineStyle))
+            ? format.fontUnderline()
+            : m_defaultFont.underline();
     r.strike = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : m_defaultFont.strikeOut();
     switch (format.verticalAlignment()) {
-        case QTextCharFormat::AlignSuperScript: r.vertical = 1; break;
-        case QTextCharFormat::AlignSubScript: r.vertical = 2; break;
-        default: r.vertical = 0; break;
+        case QTextCharFormat::AlignSuperScript:
+            r.vertical = 1;
+            break;
+        case QTextCharFormat::AlignSubScript:
+            r.vertical = 2;
+            break;
+        default:
+            r.vertical = 0;
+            break;
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
         r.foreground = colorIndex(format.foreground().color().rgb());
@@ -179,7 +185,8 @@ void RtfWriter::paragraphStart(const QTextBlockFormat& format) {
                 word("slmult", 0);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -271,8 +278,8 @@ bool RtfWriter::picture(const QTextImageFormat& format) {
     QSizeF display(width, height);
     if (kind != PictureKind::None && kind != PictureKind::DeviceBitmap && !data.isEmpty()) {
         if (display.isEmpty()) {
-            display = QSizeF(format.intProperty(PicturePixelWidthProperty),
-                             format.intProperty(PicturePixelHeightProperty));
+            display =
+                QSizeF(format.intProperty(PicturePixelWidthProperty), format.intProperty(PicturePixelHeightProperty));
         }
         m_body += pictGroup(kind, data, format.intProperty(PicturePixelWidthProperty),
                             format.intProperty(PicturePixelHeightProperty), display);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QRgb>
 #include <QStringList>
-
 #include <optional>
 
 class QTextBlockFormat;
@@ -20,11 +19,11 @@ namespace velloq::rtf {
 // Fonts and colours are numbered in the order of their first use; each paragraph starts with \pard and its
 // properties and ends with \par; character properties are written where they change.
 class RtfWriter {
-public:
+  public:
     explicit RtfWriter(const QTextDocument& document);
     QByteArray write(int from, int to);
 
-private:
+  private:
     struct RunFormat {
         int font = 0;
         int halfPoints = 24;

@@ -38,9 +38,9 @@ struct WmfBrush {
 
 struct WmfFont {
     std::string face;
-    int charset = 0;          // the metafile's character set (222 Thai, 2 Symbol, ...)
-    double height = 12;       // pixels
-    double escapement = 0;    // degrees, counter-clockwise
+    int charset = 0;        // the metafile's character set (222 Thai, 2 Symbol, ...)
+    double height = 12;     // pixels
+    double escapement = 0;  // degrees, counter-clockwise
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -48,20 +48,20 @@ struct WmfFont {
 };
 
 struct WmfText {
-    WmfPoint origin;          // start of the baseline, as the player placed it
-    double playerWidth = 0;   // the width the player measured with its own fonts
-    int alignment = 0;        // 0 left, 1 centre, 2 right
-    std::string bytes;        // the metafile's bytes, in the font's code page
+    WmfPoint origin;         // start of the baseline, as the player placed it
+    double playerWidth = 0;  // the width the player measured with its own fonts
+    int alignment = 0;       // 0 left, 1 centre, 2 right
+    std::string bytes;       // the metafile's bytes, in the font's code page
     WmfFont font;
     WmfColor color;
-    bool opaque = false;      // fill the background first
+    bool opaque = false;  // fill the background first
     WmfColor background;
 };
 
 using WmfRect = std::pair<WmfPoint, WmfPoint>;  // top left, bottom right
 
 class WmfCanvas {
-public:
+  public:
     enum class ArcKind { Arc, Pie, Chord };
 
     virtual ~WmfCanvas() = default;
@@ -78,11 +78,13 @@ public:
     virtual void text(const WmfText& text) = 0;
     // The part (x, y, width, height; y counted from the top row) of a device-independent bitmap (its header,
     // colours and bits) stretched over the box and combined with what is drawn by the raster operation.
-    virtual void bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width,
-                        int height, std::uint32_t rasterOperation) = 0;
+    virtual void bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width, int height,
+                        std::uint32_t rasterOperation) = 0;
     virtual void pixel(WmfPoint point, WmfColor color) = 0;
     // Limits later drawing to the union of the rectangles; none lifts the limit.
     virtual void setClip(const std::vector<WmfRect>& rects) = 0;
+    // The width of the text in the font at a height of 1, for the player to place text by.
+    virtual double textWidth(const WmfFont& font, const std::string& bytes) = 0;
 };
 
 // Whether the bytes are a Windows metafile (with or without its placeable header) whose records are consistent

@@ -1,13 +1,12 @@
 #include "richtext/wmf_painter.h"
 
-#include "richtext/code_page.h"
-#include "richtext/rtf_picture.h"
-
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRegion>
-
 #include <cmath>
+
+#include "richtext/code_page.h"
+#include "richtext/rtf_picture.h"
 
 namespace velloq::rtf {
 
@@ -21,22 +20,33 @@ QRectF qtRect(const WmfRect& r) { return QRectF(qtPoint(r.first), qtPoint(r.seco
 
 Qt::PenStyle penStyle(int style) {
     switch (style) {
-        case 1: return Qt::DashLine;
-        case 2: return Qt::DotLine;
-        case 3: return Qt::DashDotLine;
-        case 4: return Qt::DashDotDotLine;
-        default: return Qt::SolidLine;
+        case 1:
+            return Qt::DashLine;
+        case 2:
+            return Qt::DotLine;
+        case 3:
+            return Qt::DashDotLine;
+        case 4:
+            return Qt::DashDotDotLine;
+        default:
+            return Qt::SolidLine;
     }
 }
 
 Qt::BrushStyle hatchStyle(int hatch) {
     switch (hatch) {
-        case 0: return Qt::HorPattern;
-        case 1: return Qt::VerPattern;
-        case 2: return Qt::FDiagPattern;
-        case 3: return Qt::BDiagPattern;
-        case 4: return Qt::CrossPattern;
-        default: return Qt::DiagCrossPattern;
+        case 0:
+            return Qt::HorPattern;
+        case 1:
+            return Qt::VerPattern;
+        case 2:
+            return Qt::FDiagPattern;
+        case 3:
+            return Qt::BDiagPattern;
+        case 4:
+            return Qt::CrossPattern;
+        default:
+            return Qt::DiagCrossPattern;
     }
 }
 
@@ -51,6 +61,21 @@ double angleOnEllipse(const QRectF& box, QPointF point) {
 bool isSymbolFace(const std::string& face) {
     return QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()))
         .startsWith(u"Symbol"_s, Qt::CaseInsensitive);
+}
+
+// The Qt font for a metafile font at a pixel height. Symbol-font text is decoded to Unicode, so it is drawn in the
+// default font, which falls back to one that has the characters.
+QFont qtFont(const WmfFont& f, double height) {
+    QFont font;
+    if (!isSymbolFace(f.face) && !f.face.empty()) {
+        font.setFamilies({QString::fromLatin1(f.face.data(), static_cast<qsizetype>(f.face.size()))});
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(height))));
+    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+    return font;
 }
 
 }  // namespace
@@ -156,18 +181,16 @@ void WmfPainter::fillRects(const std::vector<WmfRect>& rects, const WmfBrush& br
     for (const WmfRect& r : rects) m_painter.fillRect(qtRect(r), b);
 }
 
+double WmfPainter::textWidth(const WmfFont& font, const std::string& bytes) {
+    constexpr double kHeight = 100;
+    const QString decoded = decodeMetafileText(bytes, font.charset, font.face);
+    return QFontMetricsF(qtFont(font, kHeight)).horizontalAdvance(decoded) / kHeight;
+}
+
 void WmfPainter::text(const WmfText& text) {
     const QString decoded = decodeMetafileText(text.bytes, text.font.charset, text.font.face);
     if (decoded.isEmpty()) return;
-    QFont font;
-    if (!isSymbolFace(text.font.face) && !text.font.face.empty()) {
-        font.setFamilies({QString::fromLatin1(text.font.face.data(), static_cast<qsizetype>(text.font.face.size()))});
-    }
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.font.height))));
-    font.setWeight(text.font.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(text.font.italic);
-    font.setUnderline(text.font.underline);
-    font.setStrikeOut(text.font.strikeOut);
+    const QFont font = qtFont(text.font, text.font.height);
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(decoded);
     // The player placed the text by its own measure; keep the same centre or right edge with ours.
@@ -189,19 +212,27 @@ void WmfPainter::text(const WmfText& text) {
 
 QPainter::CompositionMode compositionFor(std::uint32_t rasterOperation) {
     switch (rasterOperation) {
-        case 0x00EE0086: return QPainter::RasterOp_SourceOrDestination;             // SRCPAINT
-        case 0x008800C6: return QPainter::RasterOp_SourceAndDestination;            // SRCAND
-        case 0x00660046: return QPainter::RasterOp_SourceXorDestination;            // SRCINVERT
-        case 0x00330008: return QPainter::RasterOp_NotSource;                       // NOTSRCCOPY
-        case 0x00440328: return QPainter::RasterOp_SourceAndNotDestination;         // SRCERASE
-        case 0x001100A6: return QPainter::RasterOp_NotSourceAndNotDestination;      // NOTSRCERASE
-        case 0x00BB0226: return QPainter::RasterOp_NotSourceOrDestination;          // MERGEPAINT
-        default: return QPainter::CompositionMode_SourceOver;                       // SRCCOPY and the rest
+        case 0x00EE0086:
+            return QPainter::RasterOp_SourceOrDestination;  // SRCPAINT
+        case 0x008800C6:
+            return QPainter::RasterOp_SourceAndDestination;  // SRCAND
+        case 0x00660046:
+            return QPainter::RasterOp_SourceXorDestination;  // SRCINVERT
+        case 0x00330008:
+            return QPainter::RasterOp_NotSource;  // NOTSRCCOPY
+        case 0x00440328:
+            return QPainter::RasterOp_SourceAndNotDestination;  // SRCERASE
+        case 0x001100A6:
+            return QPainter::RasterOp_NotSourceAndNotDestination;  // NOTSRCERASE
+        case 0x00BB0226:
+            return QPainter::RasterOp_NotSourceOrDestination;  // MERGEPAINT
+        default:
+            return QPainter::CompositionMode_SourceOver;  // SRCCOPY and the rest
     }
 }
 
-void WmfPainter::bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width,
-                        int height, std::uint32_t rasterOperation) {
+void WmfPainter::bitmap(const WmfRect& box, const std::vector<unsigned char>& dib, int x, int y, int width, int height,
+                        std::uint32_t rasterOperation) {
     const QByteArray bytes(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
     const QImage source = dibToImage(bytes, 16LL * 1024 * 1024);
     if (source.isNull()) return;

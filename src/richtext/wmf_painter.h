@@ -1,11 +1,11 @@
 #pragma once
 
-#include "richtext/wmf_canvas.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+
+#include "richtext/wmf_canvas.h"
 
 namespace velloq::rtf {
 
@@ -13,7 +13,7 @@ namespace velloq::rtf {
 // text is code page 874; Symbol-font bytes become their Unicode characters) and laid out by Qt, so Thai is
 // shaped and drawn with a font that has it.
 class WmfPainter final : public WmfCanvas {
-public:
+  public:
     explicit WmfPainter(QImage* target);
 
     void polyline(const std::vector<WmfPoint>& points, const WmfPen& pen) override;
@@ -30,8 +30,9 @@ public:
                 std::uint32_t rasterOperation) override;
     void pixel(WmfPoint point, WmfColor color) override;
     void setClip(const std::vector<WmfRect>& rects) override;
+    double textWidth(const WmfFont& font, const std::string& bytes) override;
 
-private:
+  private:
     void use(const WmfPen& pen, const WmfBrush& brush);
 
     QImage* m_target;

@@ -1,8 +1,7 @@
 // Plays Windows metafiles through libwmf. This file includes libwmf and nothing of Qt: the two sets of headers
-// clash. libwmf interprets the records, places text with its own fonts and calls the device functions below,
-// which hand every drawing operation, already in canvas pixels, to a WmfCanvas.
-
-#include "richtext/wmf_canvas.h"
+// clash. libwmf interprets the records and calls the device functions below, which hand every drawing operation,
+// already in canvas pixels, to a WmfCanvas. The canvas also measures text for the player, so text is placed by
+// the fonts it is drawn with (Thai included) and no font files are loaded for the player.
 
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
@@ -12,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "richtext/wmf_canvas.h"
 
 namespace velloq::rtf {
 
@@ -98,6 +99,29 @@ WmfBrush brush(wmfDC* dc) {
 
 WmfRect rect(wmfAPI* api, wmfD_Coord tl, wmfD_Coord br) { return {toCanvas(api, tl), toCanvas(api, br)}; }
 
+WmfFont fontOf(const wmfFont* f) {
+    WmfFont font;
+    if (f == nullptr) return font;
+    if (f->lfFaceName != nullptr) font.face = std::string(f->lfFaceName, strnlen(f->lfFaceName, 64));
+    font.charset = f->lfCharSet;
+    font.escapement = f->lfEscapement / 10.0;
+    font.weight = f->lfWeight;
+    font.italic = f->lfItalic != 0;
+    font.underline = f->lfUnderline != 0;
+    font.strikeOut = f->lfStrikeOut != 0;
+    return font;
+}
+
+void mapFont(wmfAPI*, wmfFont* font) {
+    if (font != nullptr) font->user_data = nullptr;
+}
+
+float stringWidth(wmfAPI* api, wmfFont* font, char* text) {
+    if (text == nullptr || device(api)->canvas == nullptr) return 0;
+    const double width = device(api)->canvas->textWidth(fontOf(font), std::string(text, strnlen(text, 65536)));
+    return std::isfinite(width) ? static_cast<float>(std::clamp(width, 0.0, 1.0e5)) : 0.0f;
+}
+
 void noOp(wmfAPI*) {}
 void floodNoOp(wmfAPI*, wmfFlood_t*) {}
 void userDataNoOp(wmfAPI*, wmfUserData_t*) {}
@@ -113,8 +137,8 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* a, WmfCanvas::ArcKind kind) {
     const wmfD_Coord centre{(a->TL.x + a->BR.x) / 2, (a->TL.y + a->BR.y) / 2};
     const wmfD_Coord start{centre.x + a->start.x, centre.y + a->start.y};
     const wmfD_Coord end{centre.x + a->end.x, centre.y + a->end.y};
-    device(api)->canvas->arc(kind, rect(api, a->TL, a->BR), toCanvas(api, start), toCanvas(api, end),
-                             pen(api, a->dc), brush(a->dc));
+    device(api)->canvas->arc(kind, rect(api, a->TL, a->BR), toCanvas(api, start), toCanvas(api, end), pen(api, a->dc),
+                             brush(a->dc));
 }
 
 void drawPie(wmfAPI* api, wmfDrawArc_t* a) { drawArc(api, a, WmfCanvas::ArcKind::Pie); }
@@ -170,10 +194,17 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* r) {
     useWindow(api, r->dc);
     WmfBrush b;
     switch (r->ROP) {
-        case BLACKNESS: b.color = WmfColor{0, 0, 0}; break;
-        case WHITENESS: b.color = WmfColor{255, 255, 255}; break;
-        case PATCOPY: b = brush(r->dc); break;
-        default: return;
+        case BLACKNESS:
+            b.color = WmfColor{0, 0, 0};
+            break;
+        case WHITENESS:
+            b.color = WmfColor{255, 255, 255};
+            break;
+        case PATCOPY:
+            b = brush(r->dc);
+            break;
+        default:
+            return;
     }
     device(api)->canvas->fillRects({rect(api, r->TL, r->BR)}, b);
 }
@@ -194,7 +225,8 @@ void bmpRead(wmfAPI*, wmfBMP_Read_t* r) {
         height = p[6] | (p[7] << 8);
     } else if (headerSize >= 40 && dib->size() >= 12) {
         width = static_cast<std::int32_t>(p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<std::uint32_t>(p[7]) << 24));
-        height = static_cast<std::int32_t>(p[8] | (p[9] << 8) | (p[10] << 16) | (static_cast<std::uint32_t>(p[11]) << 24));
+        height =
+            static_cast<std::int32_t>(p[8] | (p[9] << 8) | (p[10] << 16) | (static_cast<std::uint32_t>(p[11]) << 24));
         height = std::labs(height);
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
@@ -240,15 +272,7 @@ void drawText(wmfAPI* api, wmfDrawText_t* t) {
     text.playerWidth = std::hypot(right.x - left.x, right.y - left.y);
     const unsigned align = t->dc->textalign & TA_CENTER;
     text.alignment = align == TA_CENTER ? 1 : (align == TA_RIGHT ? 2 : 0);
-    if (const wmfFont* f = t->dc->font) {
-        if (f->lfFaceName != nullptr) text.font.face = std::string(f->lfFaceName, strnlen(f->lfFaceName, 64));
-        text.font.charset = f->lfCharSet;
-        text.font.escapement = f->lfEscapement / 10.0;
-        text.font.weight = f->lfWeight;
-        text.font.italic = f->lfItalic != 0;
-        text.font.underline = f->lfUnderline != 0;
-        text.font.strikeOut = f->lfStrikeOut != 0;
-    }
+    text.font = fontOf(t->dc->font);
     text.font.height = std::clamp(scaleY(api, t->font_height), 1.0, 2000.0);
     text.color = color(t->dc->textcolor);
     text.opaque = t->dc->bgmode == OPAQUE;
@@ -269,7 +293,8 @@ void regionFrame(wmfAPI* api, wmfPolyRectangle_t* r) {
     WmfPen p;
     p.color = b.color;
     p.width = std::max(1.0, std::min(scaleX(api, r->width), 1000.0));
-    for (const WmfRect& box : rects(api, r)) device(api)->canvas->rectangle(box, 0, 0, p, WmfBrush{false, {}, false, 0});
+    for (const WmfRect& box : rects(api, r))
+        device(api)->canvas->rectangle(box, 0, 0, p, WmfBrush{false, {}, false, 0});
 }
 
 void regionPaint(wmfAPI* api, wmfPolyRectangle_t* r) {
@@ -327,20 +352,30 @@ bool playWindowsMetafile(const unsigned char* data, std::size_t size, int width,
     options.function = installDevice;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None || api == nullptr || api->device_data == nullptr) {
-        if (api != nullptr) wmf_api_destroy(api);
+    if (wmf_lite_create(&api, flags, &options) != wmf_E_None || api == nullptr || api->device_data == nullptr) {
+        if (api != nullptr) wmf_lite_destroy(api);
         return false;
     }
+    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
+    if (fonts == nullptr) {
+        wmf_lite_destroy(api);
+        return false;
+    }
+    fonts->map = mapFont;
+    fonts->stringwidth = stringWidth;
+    fonts->user_data = nullptr;
+    api->font_data = fonts;
+    device(api)->canvas = &canvas;
     // libwmf reads the buffer but takes it as non-const.
     std::vector<unsigned char> copy(data, data + size);
     bool ok = wmf_mem_open(api, copy.data(), static_cast<long>(copy.size())) == wmf_E_None;
     wmfD_Rect bbox{};
     if (ok) ok = wmf_scan(api, 0, &bbox) == wmf_E_None;
-    if (ok) ok = std::isfinite(bbox.BR.x - bbox.TL.x) && std::isfinite(bbox.BR.y - bbox.TL.y) &&
-                 bbox.BR.x > bbox.TL.x && bbox.BR.y > bbox.TL.y;
+    if (ok)
+        ok = std::isfinite(bbox.BR.x - bbox.TL.x) && std::isfinite(bbox.BR.y - bbox.TL.y) && bbox.BR.x > bbox.TL.x &&
+             bbox.BR.y > bbox.TL.y;
     if (ok) {
         Device* d = device(api);
-        d->canvas = &canvas;
         d->bbox = bbox;
         d->width = width;
         d->height = height;
@@ -348,7 +383,7 @@ bool playWindowsMetafile(const unsigned char* data, std::size_t size, int width,
     }
     wmf_mem_close(api);
     device(api)->~Device();
-    wmf_api_destroy(api);
+    wmf_lite_destroy(api);
     return ok;
 }
 

@@ -1,9 +1,9 @@
 // Checks of Windows metafile bytes before they reach the metafile player, which trusts the counts and sizes
 // inside the records it plays.
 
-#include "richtext/wmf_canvas.h"
-
 #include <array>
+
+#include "richtext/wmf_canvas.h"
 
 namespace velloq::rtf {
 
@@ -71,8 +71,8 @@ bool soundDib(const Params& params, std::size_t first) {
     }
     std::size_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;
     const std::size_t stride = static_cast<std::size_t>(((width * bitCount + 31) / 32) * 4);
-    const std::size_t needed = headerSize + masks + paletteEntries * paletteEntrySize +
-                               stride * static_cast<std::size_t>(height);
+    const std::size_t needed =
+        headerSize + masks + paletteEntries * paletteEntrySize + stride * static_cast<std::size_t>(height);
     return needed <= available;
 }
 

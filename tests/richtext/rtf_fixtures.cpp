@@ -1,12 +1,12 @@
 #include "rtf_fixtures.h"
 
-#include "richtext/rtf_picture.h"
-
 #include <QBuffer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include "richtext/rtf_picture.h"
 
 namespace velloq::test {
 
@@ -45,12 +45,12 @@ QString colorName(const QBrush& brush, bool present) {
 
 QByteArray windowsMetafile(const QByteArray& cp874Text) {
     QList<QByteArray> records;
-    records << record(0x020B, {0, 0});           // SETWINDOWORG y, x
-    records << record(0x020C, {1000, 2000});     // SETWINDOWEXT y, x
-    records << record(0x0103, {8});              // SETMAPMODE anisotropic
+    records << record(0x020B, {0, 0});                 // SETWINDOWORG y, x
+    records << record(0x020C, {1000, 2000});           // SETWINDOWEXT y, x
+    records << record(0x0103, {8});                    // SETMAPMODE anisotropic
     records << record(0x02FA, {0, 20, 0, 0x00FF, 0});  // CREATEPENINDIRECT solid, width 20, red
-    records << record(0x012D, {0});              // SELECTOBJECT pen
-    records << record(0x02FC, {0, 0xFF00, 0, 0});  // CREATEBRUSHINDIRECT solid green
+    records << record(0x012D, {0});                    // SELECTOBJECT pen
+    records << record(0x02FC, {0, 0xFF00, 0, 0});      // CREATEBRUSHINDIRECT solid green
     records << record(0x012D, {1});
     records << record(0x041B, {900, 1900, 100, 100});  // RECTANGLE bottom, right, top, left
     if (!cp874Text.isEmpty()) {
@@ -59,19 +59,19 @@ QByteArray windowsMetafile(const QByteArray& cp874Text) {
         put16(font, 0);
         put16(font, 0);
         put16(font, 0);
-        put16(font, 400);   // weight
+        put16(font, 400);                                  // weight
         font.append(QByteArray("\0\0\0\xDE\0\0\0\0", 8));  // italic, underline, strike-out, charset 222, ...
         font.append("Tahoma");
         font.append('\0');
-        records << record(0x02FB, {}, font);     // CREATEFONTINDIRECT
+        records << record(0x02FB, {}, font);  // CREATEFONTINDIRECT
         records << record(0x012D, {2});
-        records << record(0x0209, {0, 0});       // SETTEXTCOLOR black
-        records << record(0x0102, {1});          // SETBKMODE transparent
+        records << record(0x0209, {0, 0});  // SETTEXTCOLOR black
+        records << record(0x0102, {1});     // SETBKMODE transparent
         QByteArray text = cp874Text;
         if (text.size() % 2 != 0) text.append('\0');
         QByteArray place;
-        put16(place, 600);  // y
-        put16(place, 300);  // x
+        put16(place, 600);                                                              // y
+        put16(place, 300);                                                              // x
         records << record(0x0521, {static_cast<int>(cp874Text.size())}, text + place);  // TEXTOUT
     }
     records << record(0, {});

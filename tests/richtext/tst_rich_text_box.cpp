@@ -1,9 +1,5 @@
 // RichTextBox: content as text and RTF, files, the selection and its formats, typing, pictures and printing.
 
-#include "richtext/rich_text_box.h"
-#include "richtext/rtf_picture.h"
-#include "rtf_fixtures.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
@@ -12,6 +8,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+
+#include "richtext/rich_text_box.h"
+#include "richtext/rtf_picture.h"
+#include "rtf_fixtures.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -23,13 +23,27 @@ enum class Property { Bold, Italic, Underline, StrikeThru, FontName, FontSize, C
 // Sets the property of the selection (or of the next text) to its "on" value.
 void apply(RichTextBox& box, Property property) {
     switch (property) {
-        case Property::Bold: box.setSelBold(true); break;
-        case Property::Italic: box.setSelItalic(true); break;
-        case Property::Underline: box.setSelUnderline(true); break;
-        case Property::StrikeThru: box.setSelStrikeThru(true); break;
-        case Property::FontName: box.setSelFontName(u"Courier New"_s); break;
-        case Property::FontSize: box.setSelFontSize(22); break;
-        case Property::Color: box.setSelColor(QColor(200, 0, 0)); break;
+        case Property::Bold:
+            box.setSelBold(true);
+            break;
+        case Property::Italic:
+            box.setSelItalic(true);
+            break;
+        case Property::Underline:
+            box.setSelUnderline(true);
+            break;
+        case Property::StrikeThru:
+            box.setSelStrikeThru(true);
+            break;
+        case Property::FontName:
+            box.setSelFontName(u"Courier New"_s);
+            break;
+        case Property::FontSize:
+            box.setSelFontSize(22);
+            break;
+        case Property::Color:
+            box.setSelColor(QColor(200, 0, 0));
+            break;
     }
 }
 
@@ -38,13 +52,20 @@ QString value(const RichTextBox& box, Property property) {
     const auto show = [](const auto& v, auto text) { return v ? text(*v) : u"mixed"_s; };
     const auto flag = [](bool b) { return b ? u"on"_s : u"off"_s; };
     switch (property) {
-        case Property::Bold: return show(box.selBold(), flag);
-        case Property::Italic: return show(box.selItalic(), flag);
-        case Property::Underline: return show(box.selUnderline(), flag);
-        case Property::StrikeThru: return show(box.selStrikeThru(), flag);
-        case Property::FontName: return show(box.selFontName(), [](const QString& s) { return s; });
-        case Property::FontSize: return show(box.selFontSize(), [](double d) { return QString::number(d); });
-        case Property::Color: return show(box.selColor(), [](const QColor& c) { return c.name(); });
+        case Property::Bold:
+            return show(box.selBold(), flag);
+        case Property::Italic:
+            return show(box.selItalic(), flag);
+        case Property::Underline:
+            return show(box.selUnderline(), flag);
+        case Property::StrikeThru:
+            return show(box.selStrikeThru(), flag);
+        case Property::FontName:
+            return show(box.selFontName(), [](const QString& s) { return s; });
+        case Property::FontSize:
+            return show(box.selFontSize(), [](double d) { return QString::number(d); });
+        case Property::Color:
+            return show(box.selColor(), [](const QColor& c) { return c.name(); });
     }
     return {};
 }
@@ -63,7 +84,7 @@ Q_DECLARE_METATYPE(Property)
 class TestRichTextBox : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void textAndRtf();
     void notRtfShownAsText();
@@ -82,7 +103,7 @@ private slots:
     void addObjectRejectsOtherFiles();
     void selPrint();
 
-private:
+  private:
     QTemporaryDir m_folder;
     QString path(const QString& name) const { return m_folder.filePath(name); }
 };
@@ -319,8 +340,9 @@ void TestRichTextBox::addObject() {
     if (file.endsWith(u".svg"_s)) {
         QFile svg(path(file));
         QVERIFY(svg.open(QIODevice::WriteOnly));
-        svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='50' height='25'>"
-                  "<rect width='50' height='25' fill='#00a000'/></svg>");
+        svg.write(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='25'>"
+            "<rect width='50' height='25' fill='#00a000'/></svg>");
     } else {
         QVERIFY(image.save(path(file)));
     }

@@ -1,16 +1,16 @@
 // RichTextBox and the clipboard: copy, cut and paste of the selection as RTF (with plain text beside it), and
 // pasting what other programs put there.
 
-#include "richtext/rich_text_box.h"
-#include "richtext/rtf_picture.h"
-#include "rtf_fixtures.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextImageFormat>
+
+#include "richtext/rich_text_box.h"
+#include "richtext/rtf_picture.h"
+#include "rtf_fixtures.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -28,7 +28,7 @@ QTextCharFormat formatAt(const RichTextBox& box, int position) {
 class TestRichTextBoxClipboard : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { QApplication::clipboard()->clear(); }
     void copyPutsRtfAndText();
     void pasteBetweenBoxesKeepsBoldAndSymbol();
@@ -91,9 +91,10 @@ void TestRichTextBoxClipboard::cutRemovesTheSelection() {
 
 void TestRichTextBoxClipboard::pasteRtfFromAnotherProgram() {
     auto* mime = new QMimeData;
-    mime->setData(u"text/rtf"_s, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
-                                 "{\\f1\\fnil\\fcharset222 Angsana New;}{\\f2\\ftech\\fcharset2 Symbol;}}"
-                                 "\\f1\\fs32\\'a1{\\i\\'a2}\\f2 p\\par}"_ba);
+    mime->setData(u"text/rtf"_s,
+                  "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
+                  "{\\f1\\fnil\\fcharset222 Angsana New;}{\\f2\\ftech\\fcharset2 Symbol;}}"
+                  "\\f1\\fs32\\'a1{\\i\\'a2}\\f2 p\\par}"_ba);
     mime->setText(u"wrong"_s);
     QApplication::clipboard()->setMimeData(mime);
     RichTextBox box;

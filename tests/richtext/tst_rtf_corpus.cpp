@@ -2,14 +2,14 @@
 // without a crash or a hang, shows its text, and what the writer makes of it is a fixed point. The corpus folder
 // comes from the environment (VELLOQ_RTF_CORPUS) or the build; without it the test is skipped.
 
-#include "richtext/rtf.h"
-
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include "richtext/rtf.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -40,7 +40,7 @@ bool hasPicture(const QTextDocument& document) {
 class TestRtfCorpus : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void readsEveryFile_data();
     void readsEveryFile();

@@ -1,15 +1,15 @@
 // Damaged and hostile RTF: the reader returns what it can, within its limits, and the writer's output of what it
 // read is a fixed point.
 
-#include "richtext/rtf.h"
-#include "richtext/rtf_picture.h"
-#include "rtf_fixtures.h"
-
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextImageFormat>
+
+#include "richtext/rtf.h"
+#include "richtext/rtf_picture.h"
+#include "rtf_fixtures.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -53,7 +53,7 @@ QByteArray richDocument() {
 class TestRtfHostile : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void survives_data();
     void survives();
     void everyPrefixOfADocument();
@@ -66,15 +66,15 @@ private slots:
 
 void TestRtfHostile::survives_data() {
     QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QString>("text");  // what the text must contain
+    QTest::addColumn<QString>("text");   // what the text must contain
     QTest::addColumn<bool>("reported");  // whether a problem must be reported
 
     const QByteArray deep = QByteArray(100000, '{');
     QTest::newRow("deep nesting") << "{\\rtf1 a" + deep + "hidden" + QByteArray(100000, '}') + "b}" << u"ab"_s << true;
     QTest::newRow("deep nesting never closed") << "{\\rtf1 a" + deep << u"a"_s << true;
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin2000000000 xx}b}") << u"a"_s << true;
-    QTest::newRow("huge bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\foo\\bin999999999 }b}") << u"a"_s
-                                                  << true;
+    QTest::newRow("huge bin in a skipped group")
+        << QByteArray("{\\rtf1 a{\\*\\foo\\bin999999999 }b}") << u"a"_s << true;
     QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << u"ab"_s << false;
     QTest::newRow("closing braces first") << QByteArray("}}}{\\rtf1 a}}}}") << u"a"_s << false;
     QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {{{ a") << u"a"_s << true;
@@ -82,8 +82,9 @@ void TestRtfHostile::survives_data() {
     QTest::newRow("trailing garbage") << bytes("{\\rtf1 a}\0\0\xff\xfe garbage {\\b b}") << u"a"_s << false;
     QTest::newRow("nul bytes inside") << bytes("{\\rtf1 a\0b\0\\b c}") << u"abc"_s << false;
     QTest::newRow("long control word") << "{\\rtf1 \\" + QByteArray(100000, 'a') + " x}" << u"x"_s << false;
-    QTest::newRow("huge numbers") << QByteArray("{\\rtf1 \\fs99999999999999999\\li-9999999999\\sl99999999999"
-                                                "\\cf99999999\\f-99999999999\\uc99999999999 x\\u99999999999 yz}")
+    QTest::newRow("huge numbers") << QByteArray(
+                                         "{\\rtf1 \\fs99999999999999999\\li-9999999999\\sl99999999999"
+                                         "\\cf99999999\\f-99999999999\\uc99999999999 x\\u99999999999 yz}")
                                   << u"x"_s << false;
     QTest::newRow("lone backslash at the end") << QByteArray("{\\rtf1 x\\") << u"x"_s << true;
     QTest::newRow("hex cut short") << QByteArray("{\\rtf1\\ansicpg874 \\'a") << QString() << true;
@@ -93,12 +94,11 @@ void TestRtfHostile::survives_data() {
     QTest::newRow("control characters") << QByteArray("{\\rtf1 a\\u0?\\u10?\\u8233?\\u65532?\\u1?b}") << u"ab"_s
                                         << false;
     QTest::newRow("picture data odd digits") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e4}x}") << u"x"_s << true;
-    QTest::newRow("picture inside picture") << QByteArray("{\\rtf1 {\\pict\\pngblip{\\pict\\pngblip 00}00}x}")
-                                            << u"x"_s << true;
+    QTest::newRow("picture inside picture")
+        << QByteArray("{\\rtf1 {\\pict\\pngblip{\\pict\\pngblip 00}00}x}") << u"x"_s << true;
     QTest::newRow("object inside object")
         << QByteArray("{\\rtf1 {\\object{\\object{\\result{\\result x}}}}}") << u"x"_s << false;
-    QTest::newRow("font table without end")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset222 A") << QString() << true;
+    QTest::newRow("font table without end") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset222 A") << QString() << true;
     QTest::newRow("colour table overflow")
         << "{\\rtf1{\\colortbl" + QByteArray(50000, ';') + "}\\cf40000 x}" << u"x"_s << false;
 }
@@ -124,11 +124,11 @@ void TestRtfHostile::everyPrefixOfADocument() {
 }
 
 void TestRtfHostile::randomTokenSoup() {
-    const QList<QByteArray> tokens = {"{",       "}",        "\\par ",    "\\b ",     "\\u3585?",  "\\'a1",
-                                      "\\pict",  "\\bin3 ",  "\\*",       "\\object", "\\result",  "\\uc2 ",
-                                      "\\f1 ",   "\\fonttbl", "\\colortbl", ";",       "\\red255 ", "text ",
-                                      "\\cell ", "\\row ",   "\\shppict", "\\nonshppict", "89504e47", "\\v ",
-                                      "\\fs0 ",  "\\cf2 ",   "\\tab ",    "\\line ",  "\\'",       "\\"};
+    const QList<QByteArray> tokens = {
+        "{",        "}",        "\\par ",    "\\b ",         "\\u3585?",  "\\'a1",      "\\pict", "\\bin3 ",   "\\*",
+        "\\object", "\\result", "\\uc2 ",    "\\f1 ",        "\\fonttbl", "\\colortbl", ";",      "\\red255 ", "text ",
+        "\\cell ",  "\\row ",   "\\shppict", "\\nonshppict", "89504e47",  "\\v ",       "\\fs0 ", "\\cf2 ",    "\\tab ",
+        "\\line ",  "\\'",      "\\"};
     QRandomGenerator random(20240229);
     for (int round = 0; round < qEnvironmentVariableIntValue("SOUP_ROUNDS") + 400; ++round) {
         QByteArray rtf = "{\\rtf1 ";
@@ -155,7 +155,8 @@ void TestRtfHostile::pictureLimits() {
 }
 
 void TestRtfHostile::tooManyPictures() {
-    const QByteArray one = "{\\pict\\pngblip\\picwgoal15\\pichgoal15 " + test::pngBytes(1, 1, qRgb(0, 0, 0)).toHex() + "}";
+    const QByteArray one =
+        "{\\pict\\pngblip\\picwgoal15\\pichgoal15 " + test::pngBytes(1, 1, qRgb(0, 0, 0)).toHex() + "}";
     QByteArray body;
     for (int i = 0; i < 2100; ++i) body += one;
     QTextDocument document;

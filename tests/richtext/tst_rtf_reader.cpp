@@ -1,10 +1,6 @@
 // The RTF reader on hand-written documents in the style of the Windows rich-text control and of word processors:
 // code pages, Unicode escapes, symbols, formats, paragraphs, fields, objects and pictures.
 
-#include "richtext/rtf.h"
-#include "richtext/rtf_picture.h"
-#include "rtf_fixtures.h"
-
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
@@ -12,13 +8,17 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "richtext/rtf.h"
+#include "richtext/rtf_picture.h"
+#include "rtf_fixtures.h"
+
 using namespace Qt::StringLiterals;
 using namespace velloq;
 
 class TestRtfReader : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void visibleText_data();
     void visibleText();
     void characterFormats();
@@ -47,8 +47,9 @@ void TestRtfReader::visibleText_data() {
 
     QTest::newRow("code page 874 bytes") << doc("\\'c3\\'d2\\'c2\\'a7\\'d2\\'b9\\par") << u"รายงาน"_s;
     QTest::newRow("Thai font in a 1252 document")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                      "{\\f1\\fnil\\fcharset222 Angsana New;}}\\pard\\f1\\'a1\\'d2\\'c3\\f0  ok\\'e9\\par}")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+               "{\\f1\\fnil\\fcharset222 Angsana New;}}\\pard\\f1\\'a1\\'d2\\'c3\\f0  ok\\'e9\\par}")
         << u"การ oké"_s;
     QTest::newRow("code page without font table") << QByteArray("{\\rtf1\\ansi\\ansicpg874 \\'a1\\'d2}") << u"กา"_s;
     QTest::newRow("unicode with question mark") << doc("\\u3585?") << u"ก"_s;
@@ -64,15 +65,16 @@ void TestRtfReader::visibleText_data() {
                                        << u"π≤≥√±×÷≠∞∑ a"_s;
     QTest::newRow("symbol font private use") << doc("\\f1\\u61603?\\u61623?") << u"≤•"_s;
     QTest::newRow("font table's font is not the body font")
-        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset222 Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}"
-                      "\\pard p\\par}")
+        << QByteArray(
+               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset222 Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+               "\\pard p\\par}")
         << u"p"_s;
     QTest::newRow("line ends inside text are ignored") << doc("Equa\r\ntion\\par") << u"Equation"_s;
     QTest::newRow("line and tab") << doc("a\\line b\\tab c\\par d") << u"a\nb\tc\nd"_s;
     QTest::newRow("last par adds no paragraph") << doc("a\\par") << u"a"_s;
     QTest::newRow("empty last paragraph") << doc("a\\par\\par") << u"a\n"_s;
-    QTest::newRow("special characters") << doc("\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\~\\{\\}\\\\")
-                                        << u"—–‘’“”•\u00a0{}\\"_s;
+    QTest::newRow("special characters")
+        << doc("\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\~\\{\\}\\\\") << u"—–‘’“”•\u00a0{}\\"_s;
     QTest::newRow("field shows its result")
         << doc("{\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}{\\fldrslt click}}\\par") << u"click"_s;
     QTest::newRow("skipped destinations")
@@ -83,7 +85,8 @@ void TestRtfReader::visibleText_data() {
     QTest::newRow("section breaks") << doc("a\\sect b\\page c\\par\\sect") << u"a\nb\nc"_s;
     QTest::newRow("upr shows its unicode part") << doc("{\\upr{ansi}{\\*\\ud{uni\\u3585?}}}") << u"uniก"_s;
     QTest::newRow("code page 1251 through iconv")
-        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0\\'cf\\'f0\\'e8}") << u"При"_s;
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0\\'cf\\'f0\\'e8}")
+        << u"При"_s;
     QTest::newRow("double-byte code page")
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'82\\'a2}")
         << u"あい"_s;
@@ -208,8 +211,8 @@ void TestRtfReader::notRtfIsShownAsText() {
 
 void TestRtfReader::metafileWithThaiText() {
     const QByteArray metafile = test::windowsMetafile(QByteArray("\xca\xc7\xd1\xca\xb4\xd5"));  // สวัสดี
-    const QByteArray group = "{\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal3000\\pichgoal1500\r\n" +
-                             test::hexLines(metafile) + "}";
+    const QByteArray group =
+        "{\\pict\\wmetafile8\\picw3528\\pich1764\\picwgoal3000\\pichgoal1500\r\n" + test::hexLines(metafile) + "}";
     QTextDocument document;
     const rtf::ReadReport report = rtf::read(test::controlDocument("a" + group + "b\\par"), &document);
     QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(u'|')));
@@ -283,9 +286,10 @@ void TestRtfReader::shapePictureShownOnce() {
 }
 
 void TestRtfReader::unshowableShapePictureGivesWayToItsMetafile() {
-    const QByteArray pair = "{\\*\\shppict{\\pict\\emfblip\\picwgoal600\\pichgoal600 0100000058000000}}"
-                            "{\\nonshppict{\\pict\\wmetafile8\\picwgoal600\\pichgoal600\r\n" +
-                            test::hexLines(test::windowsMetafile()) + "}}";
+    const QByteArray pair =
+        "{\\*\\shppict{\\pict\\emfblip\\picwgoal600\\pichgoal600 0100000058000000}}"
+        "{\\nonshppict{\\pict\\wmetafile8\\picwgoal600\\pichgoal600\r\n" +
+        test::hexLines(test::windowsMetafile()) + "}}";
     QTextDocument document;
     rtf::read(test::controlDocument("a" + pair + "b"), &document);
     QCOMPARE(rtf::plainText(document), u"ab"_s);
@@ -337,8 +341,9 @@ void TestRtfReader::bitmapPictures_data() {
                          << int(rtf::PictureKind::Dib) << QSize(2, 2) << qRgb(255, 0, 0);
 
     // A 2 x 1 device bitmap of 24 bits: kept as PNG.
-    QTest::newRow("device bitmap") << QByteArray("{\\pict\\wbitmap0\\picw2\\pich1\\wbmbitspixel24\\wbmplanes1"
-                                                 "\\wbmwidthbytes6 00ff0000ff00}")
+    QTest::newRow("device bitmap") << QByteArray(
+                                          "{\\pict\\wbitmap0\\picw2\\pich1\\wbmbitspixel24\\wbmplanes1"
+                                          "\\wbmwidthbytes6 00ff0000ff00}")
                                    << int(rtf::PictureKind::Png) << QSize(2, 1) << qRgb(0, 255, 0);
 }
 

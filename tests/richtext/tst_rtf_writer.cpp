@@ -1,11 +1,6 @@
 // The canonical RTF writer: round trips keep text and formats and reach a fixed point, equal content gives equal
 // bytes, output is 7-bit, and pictures read from RTF are written back unchanged.
 
-#include "richtext/picture_file.h"
-#include "richtext/rtf.h"
-#include "richtext/rtf_picture.h"
-#include "rtf_fixtures.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,6 +10,11 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
+
+#include "richtext/picture_file.h"
+#include "richtext/rtf.h"
+#include "richtext/rtf_picture.h"
+#include "rtf_fixtures.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -61,7 +61,7 @@ void build(Content content, QTextDocument& document, const QString& folder) {
         case Content::Symbols:
             c.insertText(u"απ≤≥√±×÷≠∞∑"_s, font(u"Symbol"_s, 12));
             c.insertText(u" abc 123 (p)"_s, font(u"Symbol"_s, 12));  // letters that the font would show as Greek
-            c.insertText(u" ∑∞ ≤ x"_s, thai);                         // symbols in a Thai font
+            c.insertText(u" ∑∞ ≤ x"_s, thai);                        // symbols in a Thai font
             break;
         case Content::CharacterFormats: {
             c.insertText(u"ปกติ "_s, thai);
@@ -95,8 +95,8 @@ void build(Content content, QTextDocument& document, const QString& folder) {
             break;
         }
         case Content::ParagraphFormats: {
-            const std::initializer_list<Qt::Alignment> alignments = {Qt::AlignHCenter, Qt::AlignRight,
-                                                                     Qt::AlignJustify, Qt::AlignLeft};
+            const std::initializer_list<Qt::Alignment> alignments = {Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
+                                                                     Qt::AlignLeft};
             for (const Qt::Alignment a : alignments) {
                 QTextBlockFormat b;
                 b.setAlignment(a);
@@ -134,8 +134,11 @@ void build(Content content, QTextDocument& document, const QString& folder) {
         case Content::Escapes:
             c.insertText(u"a\\b{c}d;e"_s, thai);
             break;
-        case Content::Empty: break;
-        case Content::Unformatted: document.setPlainText(u"plain\nข้อความ"_s); break;
+        case Content::Empty:
+            break;
+        case Content::Unformatted:
+            document.setPlainText(u"plain\nข้อความ"_s);
+            break;
         case Content::PngPicture: {
             c.insertText(u"รูป "_s, thai);
             QImage image(30, 20, QImage::Format_RGB32);
@@ -176,7 +179,7 @@ Q_DECLARE_METATYPE(Content)
 class TestRtfWriter : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void roundTrip_data();
     void roundTrip();
     void equalContentGivesEqualBytes();
@@ -188,7 +191,7 @@ private slots:
     void svgPictureSurvives();
     void fragmentAndRange();
 
-private:
+  private:
     QTemporaryDir m_folder;
 };
 
@@ -285,9 +288,10 @@ void TestRtfWriter::canonicalForm() {
     c.insertText(u"ข"_s, red);
     // 'p' in the Symbol font would show as π: it is written by its Unicode value, with no Symbol byte for it.
     const QByteArray rtf = rtf::write(document);
-    QCOMPARE(rtf, QByteArray("{\\rtf1\\ansi\\ansicpg874\\deff0\\deflang1054{\\fonttbl{\\f0\\fnil\\fcharset222 Tahoma;}"
-                           "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-                           "\\viewkind4\\uc1\\pard\\f0\\fs32\\u3585\\'a1\\f1\\u112?\\f0\\cf1\\u3586\\'a2\\par\r\n}\r\n"));
+    QCOMPARE(rtf,
+             QByteArray("{\\rtf1\\ansi\\ansicpg874\\deff0\\deflang1054{\\fonttbl{\\f0\\fnil\\fcharset222 Tahoma;}"
+                        "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+                        "\\viewkind4\\uc1\\pard\\f0\\fs32\\u3585\\'a1\\f1\\u112?\\f0\\cf1\\u3586\\'a2\\par\r\n}\r\n"));
 }
 
 void TestRtfWriter::pictureFromRtfWrittenBackUnchanged() {
