@@ -22,6 +22,8 @@ class TestRtfReader : public QObject {
     void visibleText_data();
     void visibleText();
     void characterFormats();
+    void fontNames_data();
+    void fontNames();
     void paragraphFormats();
     void emptyParagraphKeepsItsFormat();
     void looksLikeRtf_data();
@@ -144,6 +146,39 @@ void TestRtfReader::characterFormats() {
     QCOMPARE(y.fontPointSize(), 12.0);
     // \plain returns to the document's default font.
     QCOMPARE(y.fontFamilies().toStringList(), QStringList{u"Tahoma"_s});
+}
+
+void TestRtfReader::fontNames_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Thai name in code page 874")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset222 \\'a1\\'d2;}}\\f0 x}") << u"กา"_s
+        << u"x"_s;
+    QTest::newRow("unicode in the name")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 \\u3585?b;}}\\f0 x}") << u"กb"_s << u"x"_s;
+    QTest::newRow("table without groups")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl\\f0\\fswiss Arial;\\f1\\fnil\\fcharset2 Symbol;}\\f1 p}")
+        << u"Symbol"_s << u"π"_s;
+    QTest::newRow("name without semicolon")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Courier New}}\\f0 x}") << u"Courier New"_s << u"x"_s;
+    QTest::newRow("alternative name skipped")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil{\\*\\falt Other}Tahoma;}}\\f0 x}") << u"Tahoma"_s
+        << u"x"_s;
+    QTest::newRow("unknown font number uses the default")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fnil Tahoma;}}\\f7 x}") << u"Tahoma"_s << u"x"_s;
+}
+
+void TestRtfReader::fontNames() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QTextDocument document;
+    rtf::read(rtf, &document);
+    QCOMPARE(rtf::plainText(document), text);
+    QTextCursor cursor(&document);
+    cursor.setPosition(1);
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{family});
 }
 
 void TestRtfReader::paragraphFormats() {

@@ -57,6 +57,7 @@ void build(Content content, QTextDocument& document, const QString& folder) {
             c.insertText(u"ข้อสอบวิชาคณิตศาสตร์ ชั้น ม.3 “คำถาม” …"_s, thai);
             c.insertBlock();
             c.insertText(u"ก. ๑๒๓ ฿"_s, font(u"Angsana New"_s, 18));
+            c.insertText(u" ตัวอักษร"_s, font(u"แบบอักษรไทย"_s, 14));  // a font named in Thai
             break;
         case Content::Symbols:
             c.insertText(u"απ≤≥√±×÷≠∞∑"_s, font(u"Symbol"_s, 12));
