@@ -1,5 +1,6 @@
 #include "refdata/biff_guard.h"
 
+#include <QHash>
 #include <QSet>
 #include <QtEndian>
 
@@ -19,6 +20,7 @@ enum : quint16 {
     Label2 = 0x0004,
     BoolErr2 = 0x0005,
     Bof2 = 0x0009,
+    Eof = 0x000A,
     FilePass = 0x002F,
     Continue = 0x003C,
     BoundSheet = 0x0085,
@@ -128,10 +130,9 @@ Status BiffGuard::collectRecords(const QByteArray& stream) {
         if (type == 0 && length == 0) break;  // FreeXL takes an empty record as the end of the stream
         if (length > MaxRecordLength) return damaged(u"ระเบียนข้อมูลยาวเกินกว่าที่รูปแบบ .xls กำหนด"_s);
         if (at + 4 + length > stream.size()) break;  // a cut record: the stream ends there
-        m_records.push_back({type, at + 4, length});
+        m_records.push_back({type, at + 4, length, false});
         at += 4 + length;
     }
-    m_end = at;
     if (m_records.empty()) return damaged(u"ไม่พบข้อมูลสมุดงาน"_s);
     const Record& first = m_records.front();
     switch (first.type) {
@@ -146,6 +147,40 @@ Status BiffGuard::collectRecords(const QByteArray& stream) {
             break;
     }
     if (m_version == 0) return damaged(u"ไม่พบจุดเริ่มต้นของข้อมูลสมุดงาน"_s);
+    return Status::ok();
+}
+
+void BiffGuard::markNestedParts() {
+    if (m_version < 5) return;
+    int depth = 0;
+    for (Record& r : m_records) {
+        if (r.type == Bof) {
+            r.nested = ++depth > 1;
+        } else if (r.type == Eof) {
+            r.nested = depth > 1;
+            depth = qMax(depth - 1, 0);
+        } else {
+            r.nested = depth > 1;
+        }
+    }
+}
+
+Status BiffGuard::rebuild(const QByteArray& stream) {
+    m_checked.clear();
+    m_checked.reserve(stream.size());
+    QHash<qsizetype, qsizetype> moved;  // where each part began, and where it begins now
+    std::vector<qsizetype> sheetLists;  // offsets of the sheet-list records in the new stream
+    for (const Record& r : m_records) {
+        if (r.nested) continue;
+        if (r.type == Bof) moved.insert(r.offset - 4, m_checked.size());
+        if (r.type == BoundSheet && m_version >= 5) sheetLists.push_back(m_checked.size() + 4);
+        m_checked.append(stream.constData() + r.offset - 4, r.length + 4);
+    }
+    for (const qsizetype at : sheetLists) {
+        const auto found = moved.constFind(qsizetype(u32(m_checked, at)));
+        if (found == moved.cend()) return damaged(u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s);
+        qToLittleEndian<quint32>(quint32(*found), m_checked.data() + at);
+    }
     return Status::ok();
 }
 
@@ -277,7 +312,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
     if (m_version >= 5) {
         QSet<qsizetype> partStarts;
         for (const Record& r : m_records)
-            if (r.type == Bof) partStarts.insert(r.offset - 4);
+            if (r.type == Bof && !r.nested) partStarts.insert(r.offset - 4);
         for (const Record& r : m_records) {
             if (r.type != BoundSheet || r.length < 4) continue;
             const qsizetype start = qsizetype(u32(stream, r.offset));
@@ -297,6 +332,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
     const Status tooMany = Status::error(workbookmsg::tooLarge(m_fileName, workbookmsg::moreCellsThan(MaxTableCells)));
     for (size_t i = 0; i < m_records.size(); ++i) {
         const Record& r = m_records[i];
+        if (r.nested) continue;
         const qsizetype at = r.offset;
         if (r.length < minimumLength(r.type, m_version)) return damaged(u"ระเบียนข้อมูลสั้นเกินไป"_s);
         if (r.type == FilePass) return Status::error(workbookmsg::passwordProtected(m_fileName));
@@ -393,10 +429,12 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
 Status BiffGuard::check(const QByteArray& stream) {
     m_records.clear();
     m_dateXf.clear();
-    m_end = 0;
+    m_checked.clear();
     if (Status s = collectRecords(stream); !s) return s;
+    markNestedParts();
     collectFormats(stream);
-    return checkCells(stream);
+    if (Status s = checkCells(stream); !s) return s;
+    return rebuild(stream);
 }
 
 }  // namespace velloq

@@ -22,21 +22,25 @@ public:
 
     explicit BiffGuard(QString fileName) : m_fileName(std::move(fileName)) {}
 
-    // Checks stream; on success checkedLength() is how much of it FreeXL is to read (the records up to the end
-    // marker or up to a record cut short, which FreeXL would otherwise fill with whatever follows).
+    // Checks stream. On success checkedStream() is what FreeXL is to read: the records up to the end marker or up
+    // to a record cut short (which FreeXL would fill with whatever follows), without the parts nested in a sheet
+    // (embedded charts, on which FreeXL loses every sheet), the sheet list pointing at the sheets' new places.
     Status check(const QByteArray& stream);
-    qsizetype checkedLength() const { return m_end; }
+    const QByteArray& checkedStream() const { return m_checked; }
 
 private:
     struct Record {
         quint16 type;
         qsizetype offset;  // of the payload
         qsizetype length;
+        bool nested;  // inside a part inside a sheet: left out of what FreeXL reads
     };
 
     Status damaged(const QString& detail) const;
     Status collectRecords(const QByteArray& stream);
+    void markNestedParts();
     void collectFormats(const QByteArray& stream);
+    Status rebuild(const QByteArray& stream);
     bool dateFormatted(quint16 xf) const;
     Status checkStrings(const QByteArray& stream, const Record& record) const;
     Status checkSharedStrings(const QByteArray& stream, size_t index) const;
@@ -45,7 +49,7 @@ private:
 
     QString m_fileName;
     int m_version = 0;  // 2, 3, 4, 5 or 8
-    qsizetype m_end = 0;
+    QByteArray m_checked;
     std::vector<Record> m_records;
     std::vector<bool> m_dateXf;
 };

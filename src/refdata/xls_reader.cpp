@@ -56,8 +56,8 @@ Status XlsReader::open(const QByteArray& bytes) {
     }
     BiffGuard guard(m_fileName);
     if (Status s = guard.check(stream); !s) return s;
-    stream.truncate(guard.checkedLength());
-    const QByteArray checked = compound ? CompoundFile::withSingleStream(u"Workbook"_s, stream) : stream;
+    const QByteArray checked =
+        compound ? CompoundFile::withSingleStream(u"Workbook"_s, guard.checkedStream()) : guard.checkedStream();
 
     // A scratch copy for FreeXL, which reads only from a path; it goes when the reader goes.
     m_copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/velloq-workbook-XXXXXX.xls"_s);

@@ -123,6 +123,28 @@ private slots:
         QCOMPARE(read->rows, (Rows{{u"2023-03-15"_s}}));
     }
 
+    void readsASheetWithAnEmbeddedChart() {
+        BiffWriter writer;
+        writer.addSheet(u"กราฟ"_s);
+        writer.setText(0, 0, u"ก"_s);
+        writer.setNumber(1, 0, 2);
+        // A chart part nested in the sheet, after its cells, as spreadsheet programs write embedded charts.
+        writer.addSheetRecord(0x0809, le16(0x0600) + le16(0x0020) + QByteArray(12, '\0'));
+        writer.addSheetRecord(0x1002, QByteArray(16, '\0'));
+        writer.addSheetRecord(0x000A, {});
+        writer.addSheet(u"รายชื่อ"_s);
+        writer.setText(0, 0, u"ข"_s);
+        const QByteArray bytes = writer.build();
+        Result<Sheet> first = readSheetAt(bytes, 0);
+        QVERIFY2(first.isOk(), qPrintable(first.message()));
+        QCOMPARE(first->rows, (Rows{{u"ก"_s}, {u"2"_s}}));
+        // The sheet after it has moved up in what FreeXL reads; the sheet list follows it there.
+        Result<Sheet> second = readSheetAt(bytes, 1);
+        QVERIFY2(second.isOk(), qPrintable(second.message()));
+        QCOMPARE(second->name, u"รายชื่อ"_s);
+        QCOMPARE(second->rows, (Rows{{u"ข"_s}}));
+    }
+
     void compoundFilesGiveBackTheirStream() {
         BiffWriter writer;
         writer.addSheet(u"Sheet1"_s);
@@ -255,6 +277,18 @@ private slots:
             BiffWriter w;
             w.addSheet(u"S"_s);
             w.setText(0, 0, u"ก"_s, BiffWriter::TextKind::Label);
+            QByteArray stream = w.workbookStream();
+            // The workbook part loses its end, so the sheet that follows never begins.
+            const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
+            const quint32 sheetStart = qFromLittleEndian<quint32>(stream.constData() + sheetList + 4);
+            qToLittleEndian<quint16>(0x0A2D, stream.data() + sheetStart - 4);
+            QTest::newRow("a workbook part without its end")
+                << BiffWriter::compoundFile(stream) << damaged + u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s;
+        }
+        {
+            BiffWriter w;
+            w.addSheet(u"S"_s);
+            w.setText(0, 0, u"ก"_s, BiffWriter::TextKind::Label);
             w.setText(0, 0, u"ข"_s);
             QTest::newRow("the same cell twice") << w.build() << damaged + u"มีช่องข้อมูลเดียวกันซ้ำกันในแผ่นงาน"_s;
         }
@@ -275,9 +309,14 @@ private slots:
         {
             BiffWriter w;
             w.addSheet(u"S"_s);
-            // A second workbook-globals part where a sheet would begin.
-            w.addSheetRecord(0x0809, le16(0x0600) + le16(0x0005) + QByteArray(12, '\0'));
-            QTest::newRow("two workbook parts") << w.build() << damaged + u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s;
+            w.setText(0, 0, u"ก"_s);
+            QByteArray stream = w.workbookStream();
+            // A second workbook-globals part where the sheet begins.
+            const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
+            const quint32 sheetStart = qFromLittleEndian<quint32>(stream.constData() + sheetList + 4);
+            qToLittleEndian<quint16>(0x0005, stream.data() + sheetStart + 6);
+            QTest::newRow("two workbook parts")
+                << BiffWriter::compoundFile(stream) << damaged + u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s;
         }
         {
             QByteArray stream = BiffWriter::record(0x1234, QByteArray(10, 'x'));
