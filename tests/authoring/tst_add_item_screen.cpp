@@ -367,6 +367,21 @@ private slots:
         VELLOQ_VERIFY_DIALOGS(f.app.dialogs);
     }
 
+    void aFileErrorIsReportedAndNothingStored() {
+        AddFixture f;
+        QVERIFY(f.open());
+        QVERIFY(QDir(f.paths().folder()).removeRecursively());
+        f.fill({u"s"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}, 1);
+        f.click(u"Command1"_s);
+        QCOMPARE(f.app.dialogs.shown().size(), size_t(1));
+        QCOMPARE(f.app.dialogs.shown().front().icon, Dialogs::Icon::Warning);
+        QVERIFY(f.app.dialogs.lastMessage().startsWith(u"เขียนแฟ้ม"_s));
+        QVERIFY(f.app.dialogs.lastMessage().contains(u"m120011.rtf"_s));
+        QCOMPARE(f.app.db().countRows(f.subject.table()), 0);
+        QCOMPARE(f.box(u"RichTextBox1"_s)->text(), u"s"_s);
+        QCOMPARE(f.text(u"Text1"_s), u"001"_s);
+    }
+
     void picturesAndPassageGoWithOneItemOnly() {
         AddFixture f;
         QVERIFY(f.open());
