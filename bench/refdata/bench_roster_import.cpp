@@ -1,9 +1,9 @@
 // Replacing the examinee roster by a 10,000-row sheet through the encrypted store: the whole import (read and
 // store in one transaction) from .csv and .xlsx, and the store part alone.
+#include <benchmark/benchmark.h>
+
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include "refdata/roster_import.h"
 #include "sheet_fixtures.h"

@@ -18,15 +18,12 @@ QString notANumber(const QString& field, const QString& typed) {
     return QStringLiteral("ช่อง %1 ต้องเป็นตัวเลข (พิมพ์ไว้ว่า \"%2\")\nแถวนี้ยังคงเป็นเหมือนเดิม").arg(field, typed);
 }
 QString notADate(const QString& field, const QString& typed) {
-    return QStringLiteral("ช่อง %1 ต้องเป็นวันที่ เช่น 2024-05-31 (พิมพ์ไว้ว่า \"%2\")\nแถวนี้ยังคงเป็นเหมือนเดิม")
-        .arg(field, typed);
+    return QStringLiteral("ช่อง %1 ต้องเป็นวันที่ เช่น 2024-05-31 (พิมพ์ไว้ว่า \"%2\")\nแถวนี้ยังคงเป็นเหมือนเดิม").arg(field, typed);
 }
 QString notATime(const QString& field, const QString& typed) {
     return QStringLiteral("ช่อง %1 ต้องเป็นเวลา เช่น 09:30 (พิมพ์ไว้ว่า \"%2\")\nแถวนี้ยังคงเป็นเหมือนเดิม").arg(field, typed);
 }
-QString notStored(const QString& detail) {
-    return QStringLiteral("บันทึกแถวนี้ไม่ได้ แถวนี้ยังคงเป็นเหมือนเดิม\n%1").arg(detail);
-}
+QString notStored(const QString& detail) { return QStringLiteral("บันทึกแถวนี้ไม่ได้ แถวนี้ยังคงเป็นเหมือนเดิม\n%1").arg(detail); }
 }  // namespace gridmsg
 
 namespace {
@@ -157,7 +154,8 @@ QString RecordSetModel::convert(QVariantList& values) const {
         const QString name = m_rs->fieldName(i);
         bool ok = true;
         switch (kind) {
-            case ColumnKind::Text: break;
+            case ColumnKind::Text:
+                break;
             case ColumnKind::Integer: {
                 const qlonglong n = typed.trimmed().toLongLong(&ok);
                 if (!ok) return gridmsg::notAWholeNumber(name, typed);

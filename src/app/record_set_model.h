@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,7 +27,7 @@ class RecordSet;
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     // Checks a row about to be stored. `before` holds the stored values (empty for a new row), `after` the values
     // as they will be stored (texts as typed, untouched fields as stored); the check may complete `after` (a
     // record number for a new row). Returns an empty text to accept, or the message that refuses the row.
@@ -78,18 +77,18 @@ public:
     // view's model is set.
     void followView(QAbstractItemView* view);
 
-signals:
+  signals:
     void rowRejected(int row, const QString& message);
     void rowStored(int row);
 
-private:
+  private:
     QVariantList storedValues(int row) const;  // every field of a stored row, by ordinal
     // Converts typed texts to the kinds of their fields; an empty message on success.
     QString convert(QVariantList& values) const;
     void dropPendingNewRow();
 
     std::unique_ptr<RecordSet> m_rs;
-    std::vector<int> m_ordinals;  // column -> field ordinal
+    std::vector<int> m_ordinals;   // column -> field ordinal
     std::vector<bool> m_readOnly;  // by column
     QStringList m_readOnlyNames;
     RowCheck m_check;

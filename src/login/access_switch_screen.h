@@ -11,13 +11,13 @@ namespace velloq {
 class AccessSwitchScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit AccessSwitchScreen(AppContext& context);
     void onLoad() override;
 
     void toggle();  // the switch button
 
-private:
+  private:
     void showState(bool open);
 
     QLineEdit* m_state;

@@ -12,7 +12,7 @@ namespace velloq {
 class ChangePasswordScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit ChangePasswordScreen(AppContext& context);
     void onLoad() override;
 
@@ -21,7 +21,7 @@ public:
     void accept();  // "ตกลง"
     void cancel();  // "ยกเลิก"
 
-private:
+  private:
     QRadioButton* m_examinee;
     QRadioButton* m_controller;
     QLabel* m_oldLabel;

@@ -52,8 +52,7 @@ Status changePassword(Database& db, const PasswordChangeRequest& request) {
         return Status::error(passwordmsg::noNewPassword());
     if (request.newPassword != request.repeatedPassword) return Status::error(passwordmsg::repeatMismatch());
     const QString hash = hashPassword(request.repeatedPassword);
-    if (hash.isEmpty())
-        return Status::error(QStringLiteral("สร้างรหัสผ่านใหม่ไม่ได้ (หน่วยความจำไม่พอ) รหัสผ่านเดิมยังใช้ได้"));
+    if (hash.isEmpty()) return Status::error(QStringLiteral("สร้างรหัสผ่านใหม่ไม่ได้ (หน่วยความจำไม่พอ) รหัสผ่านเดิมยังใช้ได้"));
     return storeField(rs, forController ? password1::controllerPassword : password1::examineePassword, hash);
 }
 

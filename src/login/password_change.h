@@ -14,7 +14,7 @@ enum class PasswordOwner { Examinee, Controller };
 // What the user typed on the change-password screen.
 struct PasswordChangeRequest {
     PasswordOwner owner = PasswordOwner::Controller;
-    QString oldPassword;         // the old password of the owner
+    QString oldPassword;  // the old password of the owner
     QString newPassword;
     QString repeatedPassword;
     QString controllerPassword;  // asked for when the examinee password is changed
@@ -22,11 +22,11 @@ struct PasswordChangeRequest {
 
 // The messages of the change-password screen.
 namespace passwordmsg {
-QString wrongOldPassword();         // "รหัสผ่านเดิมไม่ถูกต้อง ไม่สามารถเปลี่ยนได้"
-QString noNewPassword();            // "รหัสผ่านใหม่ไม่ได้ใส่"
-QString repeatMismatch();           // "การยืนยัน Password ใหม่ ไม่ถูกต้อง"
+QString wrongOldPassword();  // "รหัสผ่านเดิมไม่ถูกต้อง ไม่สามารถเปลี่ยนได้"
+QString noNewPassword();     // "รหัสผ่านใหม่ไม่ได้ใส่"
+QString repeatMismatch();    // "การยืนยัน Password ใหม่ ไม่ถูกต้อง"
 QString wrongControllerPassword();  // "รหัสผ่านผู้ควบคุมไม่ถูกต้อง"
-QString accepted();                 // "โปรแกรมรับ --รหัสผ่านใหม่-- เรียบร้อยแล้ว"
+QString accepted();  // "โปรแกรมรับ --รหัสผ่านใหม่-- เรียบร้อยแล้ว"
 }  // namespace passwordmsg
 
 // True when a typed new password counts as not given: empty, or only blanks (the screen's cancel leaves a single

@@ -38,8 +38,8 @@ void UnlockPrompt::confirm() {
     if (verifyPassword(m_password->text(), ctx().state->controller_password)) {
         if (Screen* selection = ctx().host->find(QStringLiteral("Form1"))) {
             const QMetaObject* meta = selection->metaObject();
-            if (meta->indexOfMethod(QMetaObject::normalizedSignature(
-                    (QByteArray(kUnlockHook) + "()").constData())) >= 0)
+            if (meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(kUnlockHook) + "()").constData())) >=
+                0)
                 QMetaObject::invokeMethod(selection, kUnlockHook, Qt::DirectConnection);
         }
     }

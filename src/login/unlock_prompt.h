@@ -12,14 +12,14 @@ namespace velloq {
 class UnlockPrompt : public Screen {
     Q_OBJECT
 
-public:
+  public:
     static constexpr const char* kUnlockHook = "unlockButtons";
 
     explicit UnlockPrompt(AppContext& context);
 
     void confirm();  // the OK button
 
-private:
+  private:
     QLineEdit* m_password;
 };
 

@@ -6,7 +6,7 @@
 namespace velloq {
 
 namespace {
-constexpr int kSteps = 1000;       // the bar's range, whatever the task's units
+constexpr int kSteps = 1000;  // the bar's range, whatever the task's units
 constexpr qint64 kPaintEveryMs = 50;
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace velloq {
 // appears only when the task takes longer than a blink, and the screen keeps being painted while the task runs
 // (user input waits until the task is over).
 class BusyProgress {
-public:
+  public:
     explicit BusyProgress(QProgressBar* bar, int showAfterMs = 300);
     ~BusyProgress();
     BusyProgress(const BusyProgress&) = delete;
@@ -19,7 +19,7 @@ public:
     // done out of total; total may change between calls (a reader's units). Returns true (never stops the task).
     bool report(qint64 done, qint64 total);
 
-private:
+  private:
     QProgressBar* m_bar;
     int m_showAfterMs;
     QElapsedTimer m_started;

@@ -8,7 +8,7 @@ namespace velloq {
 class CategoryGridScreen : public GridScreen {
     Q_OBJECT
 
-public:
+  public:
     explicit CategoryGridScreen(AppContext& context);
 };
 

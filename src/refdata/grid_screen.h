@@ -19,7 +19,7 @@ class RecordSetModel;
 class GridScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     void onLoad() override;
     void onActivate() override;
 
@@ -37,7 +37,7 @@ public:
     // Makes the row current and shows it.
     void goToRow(int row);
 
-protected:
+  protected:
     // fields: the table's fields shown, in order; orderBy: the order of the rows (table order when empty).
     GridScreen(AppContext& context, const QString& formName, const QString& table, const QStringList& fields,
                const QStringList& orderBy = {});
@@ -50,7 +50,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void showRejection(int row, const QString& message);
 
     QString m_table;

@@ -8,17 +8,17 @@ namespace velloq {
 class LevelGridScreen : public GridScreen {
     Q_OBJECT
 
-public:
+  public:
     explicit LevelGridScreen(AppContext& context);
 
     void returnToMenu();  // "เมนูหลัก"
 
-protected:
+  protected:
     // The screen has no close box; a close from the window system still goes back to the main menu, so that the
     // program is never left without a window.
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     int nextRecordNumber();
 };
 

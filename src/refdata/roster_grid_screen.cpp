@@ -18,14 +18,12 @@ RosterGridScreen::RosterGridScreen(AppContext& context)
                  {QStringLiteral("stud_room"), QStringLiteral("stud_no1"), QStringLiteral("stud_code")}) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     connect(addButton(QStringLiteral("แถวแรก"), "Command8"), &QPushButton::clicked, this, &RosterGridScreen::goFirst);
-    connect(addButton(QStringLiteral("แถวสุดท้าย"), "Command10"), &QPushButton::clicked, this,
-            &RosterGridScreen::goLast);
+    connect(addButton(QStringLiteral("แถวสุดท้าย"), "Command10"), &QPushButton::clicked, this, &RosterGridScreen::goLast);
     connect(addButton(QStringLiteral("ค้นหา"), "Command9"), &QPushButton::clicked, this, &RosterGridScreen::search);
 
     QMenu* erase = menuBar()->addMenu(QStringLiteral("ลบฐานข้อมูลนักเรียนหรือนักศึกษา"));
     erase->setObjectName(QStringLiteral("mdelete"));
-    QAction* all = erase->addAction(QStringLiteral("ลบข้อมูลนักเรียนหรือนักศึกษาทั้งหมด"), this,
-                                    &RosterGridScreen::deleteAll);
+    QAction* all = erase->addAction(QStringLiteral("ลบข้อมูลนักเรียนหรือนักศึกษาทั้งหมด"), this, &RosterGridScreen::deleteAll);
     all->setObjectName(QStringLiteral("mdeleteall"));
     all->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     QMenu* transfer = menuBar()->addMenu(QStringLiteral("ถ่ายโอนข้อมูล"));

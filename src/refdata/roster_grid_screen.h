@@ -9,12 +9,12 @@ namespace velloq {
 class RosterGridScreen : public GridScreen {
     Q_OBJECT
 
-public:
+  public:
     explicit RosterGridScreen(AppContext& context);
 
-    void goFirst();   // "แถวแรก"
-    void goLast();    // "แถวสุดท้าย"
-    void search();    // "ค้นหา"
+    void goFirst();    // "แถวแรก"
+    void goLast();     // "แถวสุดท้าย"
+    void search();     // "ค้นหา"
     void deleteAll();  // deletes the whole roster
 };
 

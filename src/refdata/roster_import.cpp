@@ -14,8 +14,9 @@ QString noExaminees(const RosterSource& source) {
         .arg(source.sheet, source.file, keptAsItWas());
 }
 QString damagedRow(const RosterSource& source, qint64 sheetRow, const QString& cell, const QString& value) {
-    return QStringLiteral("ข้อมูลในแฟ้ม \"%1\" แผ่นงาน \"%2\" แถวที่ %3 เสียหาย: %4 มีค่าผิดพลาด %5\n"
-                          "กรุณาแก้ไขในแฟ้มแล้วส่งข้อมูลใหม่\n%6")
+    return QStringLiteral(
+               "ข้อมูลในแฟ้ม \"%1\" แผ่นงาน \"%2\" แถวที่ %3 เสียหาย: %4 มีค่าผิดพลาด %5\n"
+               "กรุณาแก้ไขในแฟ้มแล้วส่งข้อมูลใหม่\n%6")
         .arg(source.file, source.sheet, QString::number(sheetRow), cell, value, keptAsItWas());
 }
 QString storeFailed(const RosterSource& source, qint64 sheetRow, const QString& detail) {
@@ -35,8 +36,8 @@ namespace {
 constexpr int kRosterColumns = 5;
 
 bool isErrorValue(const QString& cell) {
-    static const QStringList errors{QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"),
-                                    QStringLiteral("#REF!"),  QStringLiteral("#NAME?"),  QStringLiteral("#NUM!"),
+    static const QStringList errors{QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"),      QStringLiteral("#VALUE!"),
+                                    QStringLiteral("#REF!"),  QStringLiteral("#NAME?"),       QStringLiteral("#NUM!"),
                                     QStringLiteral("#N/A"),   QStringLiteral("#GETTING_DATA")};
     return cell.startsWith(u'#') && errors.contains(cell);
 }

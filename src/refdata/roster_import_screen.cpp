@@ -130,8 +130,7 @@ Status RosterImportScreen::readSheet() {
     m_preview->clear();
     m_preview->setRowCount(0);
     m_status->clear();
-    if (filePath().isEmpty())
-        return Status::error(QStringLiteral("ยังไม่ได้เลือกแฟ้มข้อมูล กรุณากด \"เปิดแฟ้มข้อมูล\" ก่อน"));
+    if (filePath().isEmpty()) return Status::error(QStringLiteral("ยังไม่ได้เลือกแฟ้มข้อมูล กรุณากด \"เปิดแฟ้มข้อมูล\" ก่อน"));
     Result<Sheet> read = [this] {
         BusyProgress busy(m_progress);
         return readWorkbookSheet(filePath(), m_sheetBox->text(),
@@ -149,12 +148,11 @@ void RosterImportScreen::openSheet() {
     if (Status s = readSheet(); !s) ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Warning);
 }
 
-
 void RosterImportScreen::showSheet() {
     const std::vector<QStringList>& rows = m_sheet->rows;
     const int dataRows = rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
-    m_status->setText(QStringLiteral("แผ่นงาน \"%1\": %2 แถว (ไม่นับแถวหัวเรื่อง)")
-                          .arg(m_sheet->name, QString::number(dataRows)));
+    m_status->setText(
+        QStringLiteral("แผ่นงาน \"%1\": %2 แถว (ไม่นับแถวหัวเรื่อง)").arg(m_sheet->name, QString::number(dataRows)));
     m_preview->setColumnCount(kRosterColumns);
     QStringList headings;
     for (int c = 0; c < kRosterColumns; ++c) headings << (rows.empty() ? QString() : rows.front().value(c));

@@ -20,14 +20,14 @@ namespace velloq {
 class RosterImportScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit RosterImportScreen(AppContext& context);
 
-    void openFile();   // "เปิดแฟ้มข้อมูล": chooses the file when the box is empty, lists its sheets
+    void openFile();  // "เปิดแฟ้มข้อมูล": chooses the file when the box is empty, lists its sheets
     void openSheet();  // "เปิดแผ่นงาน": reads the sheet named in the sheet box
     void send();       // "ส่งข้อมูล": replaces the roster by the sheet's rows
 
-private:
+  private:
     QString filePath() const;
     Status readSheet();  // reads the sheet named in the boxes into m_sheet
     bool sheetIsCurrent() const;
@@ -42,7 +42,7 @@ private:
     QLabel* m_status;
     QProgressBar* m_progress;
     std::optional<Sheet> m_sheet;
-    QString m_sheetPath;   // the file and the typed sheet name m_sheet was read for
+    QString m_sheetPath;  // the file and the typed sheet name m_sheet was read for
     QString m_sheetTyped;
 };
 

@@ -15,9 +15,8 @@ Result<QStringList> subjectsWithItems(Database& db, const std::function<void(int
         const QString table = itemTableName(s);
         const int withChoice = db.countRows(table, {notNull(QStringLiteral("ans0"))});
         if (withChoice < 0)
-            return Result<QStringList>::error(
-                QStringLiteral("ตรวจสอบรายชื่อวิชาไม่ได้: อ่านตารางข้อสอบ %1 (วิชาที่ %2) ไม่ได้\n%3")
-                    .arg(table, QString::number(s), db.lastError()));
+            return Result<QStringList>::error(QStringLiteral("ตรวจสอบรายชื่อวิชาไม่ได้: อ่านตารางข้อสอบ %1 (วิชาที่ %2) ไม่ได้\n%3")
+                                                  .arg(table, QString::number(s), db.lastError()));
         if (withChoice > 0) {
             subjects.findFirst({equals(QStringLiteral("code"), subjectNoOfTable(table))});
             if (subjects.noMatch())

@@ -11,13 +11,13 @@ namespace velloq {
 class SubjectCheckScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit SubjectCheckScreen(AppContext& context);
 
-    void check();         // "ตรวจสอบรายชื่อวิชา"
-    void backToLogin();   // "เมนูหลัก"
+    void check();        // "ตรวจสอบรายชื่อวิชา"
+    void backToLogin();  // "เมนูหลัก"
 
-private:
+  private:
     QListWidget* m_list;
     QProgressBar* m_progress;
 };

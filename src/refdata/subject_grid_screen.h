@@ -8,7 +8,7 @@ namespace velloq {
 class SubjectGridScreen : public GridScreen {
     Q_OBJECT
 
-public:
+  public:
     explicit SubjectGridScreen(AppContext& context);
 };
 
