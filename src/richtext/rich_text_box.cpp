@@ -34,7 +34,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setTabChangesFoc
 
 QString RichTextBox::text() const { return rtf::plainText(*document()); }
 
-void RichTextBox::setText(const QString& text) { setPlainText(text); }
+void RichTextBox::setText(const QString& text) {
+    // Unformatted: not in the format that the caret happened to have.
+    setCurrentCharFormat(QTextCharFormat());
+    setPlainText(text);
+}
 
 QByteArray RichTextBox::textRtf() const { return rtf::write(*document()); }
 
@@ -68,8 +72,7 @@ Status RichTextBox::setFileName(const QString& path) {
     QByteArray bytes;
     const Status read = readFile(path, &bytes);
     if (!read) {
-        clear();
-        setCurrentCharFormat(QTextCharFormat());
+        setText(QString());
         return read;
     }
     setTextRtf(bytes);

@@ -124,6 +124,18 @@ void TestRichTextBox::textAndRtf() {
 
     box.setTextRtf(test::controlDocument("\\'c3\\'d2\\'c2\\'a7\\'d2\\'b9\\par {\\f1 p}"));
     QCOMPARE(box.text(), u"รายงาน\nπ"_s);
+
+    // Text written over formatted content has no format of its own.
+    box.setTextRtf(test::controlDocument("{\\b\\i bold}"));
+    box.setSelStart(2);
+    QCOMPARE(box.selBold(), std::optional<bool>(true));
+    box.setText(u"plain"_s);
+    RichTextBox fresh;
+    fresh.setText(u"plain"_s);
+    QCOMPARE(box.textRtf(), fresh.textRtf());
+    box.selectAll();
+    QCOMPARE(box.selBold(), std::optional<bool>(false));
+    QCOMPARE(box.selItalic(), std::optional<bool>(false));
 }
 
 void TestRichTextBox::notRtfShownAsText() {
