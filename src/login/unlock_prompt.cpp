@@ -37,9 +37,8 @@ void UnlockPrompt::confirm() {
     // A wrong password gives no message: the prompt just closes.
     if (verifyPassword(m_password->text(), ctx().state->controller_password)) {
         if (Screen* selection = ctx().host->find(QStringLiteral("Form1"))) {
-            const QMetaObject* meta = selection->metaObject();
-            if (meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(kUnlockHook) + "()").constData())) >=
-                0)
+            const QByteArray hook = QByteArray(kUnlockHook) + "()";
+            if (selection->metaObject()->indexOfMethod(hook.constData()) >= 0)
                 QMetaObject::invokeMethod(selection, kUnlockHook, Qt::DirectConnection);
         }
     }
