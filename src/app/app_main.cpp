@@ -8,6 +8,7 @@
 #include "app/screen_registry.h"
 #include "app/shared_state.h"
 #include "authoring/bank_change.h"
+#include "authoring/demo_bank.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -39,7 +40,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 int runProgram(const CommandLine& options) {
     QtDialogs dialogs;
-    LoadedSettings loaded = loadSettings(options.dataDir);
+    // The demo runs on a folder of its own, filled with a sample bank on first use.
+    LoadedSettings loaded = loadSettings(options.demo ? demoFolder(options.dataDir) : options.dataDir);
     Settings& settings = loaded.settings;
     if (!loaded.warning.isEmpty()) dialogs.message(nullptr, loaded.warning, QString(), Dialogs::Icon::Warning);
 
@@ -59,6 +61,8 @@ int runProgram(const CommandLine& options) {
     QFile::setPermissions(settings.storeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A change of the bank that a crash or a kill interrupted is completed before anyone works on the bank.
     if (Status s = recoverBankChanges(*db.value(), settings.contentFolder()); !s)
+        dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
+    if (Status s = options.demo ? prepareDemoBank(*db.value(), settings) : Status::ok(); !s)
         dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
 
     SharedState state;

@@ -12,11 +12,13 @@
 
 #include "app/screen_host.h"
 #include "app/shared_state.h"
+#include "authoring/font_menu.h"
 #include "authoring/item_edit_rules.h"
 #include "authoring/item_form.h"
 #include "authoring/item_numbers.h"
 #include "content/content_box.h"
 #include "platform/dialogs.h"
+#include "authoring/rich_text_toolbar.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
@@ -108,10 +110,16 @@ void EditItemScreen::buildControls() {
     top->addStretch(1);
     column->addLayout(top);
 
-    m_form = new ItemForm(editFormNames(), ToolbarFactory(), central);
+    m_form = new ItemForm(
+        editFormNames(),
+        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
+            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
+        },
+        central);
     column->addWidget(m_form, 1);
     connect(m_form, &ItemForm::choicePicked, this, &EditItemScreen::pickChoice);
-    connect(m_form, &ItemForm::boxFocused, this, [this](int index) { m_marks.focusReceived(index); });
+    m_fontMenu = new FontMenu(*ctx().dialogs, this);
+    for (int index = 0; index < FocusMarks::Count; ++index) m_fontMenu->track(m_form->box(index), index);
 
     auto* answerRow = new QHBoxLayout;
     answerRow->addWidget(new QLabel(u"คำตอบที่ถูก"_s, central));
@@ -177,7 +185,11 @@ void EditItemScreen::buildMenus() {
     search->setObjectName(u"search2"_s);
     search->setShortcut(QKeySequence(u"Ctrl+F1"_s));
     connect(search, &QAction::triggered, this, &EditItemScreen::findItem);
+    QMenu* font = menuBar()->addMenu(u"เปลี่ยนฟอนต์"_s);
+    font->addAction(m_fontMenu->createAction(u"mfont1"_s, QKeySequence(u"Ctrl+Y"_s)));
 }
+
+const FocusMarks& EditItemScreen::focusMarks() const { return m_fontMenu->marks(); }
 
 QLineEdit* EditItemScreen::lineEdit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
 
@@ -189,7 +201,7 @@ void EditItemScreen::onLoad() {
         st.picture_slot_flags[slot] = false;
         st.picture_paths[slot].clear();
     }
-    m_marks.clear();
+    m_fontMenu->marks().clear();
 }
 
 void EditItemScreen::onActivate() {

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace velloq {
 
+class FontMenu;
 class ItemForm;
 class RecordSet;
 class RichTextBox;
@@ -44,7 +45,7 @@ public:
 
     // The value the save writes as the correct answer when the answer box shows none of the choices.
     const QString& answerValue() const { return m_answerValue; }
-    const FocusMarks& focusMarks() const { return m_marks; }
+    const FocusMarks& focusMarks() const;
     ItemForm* form() const { return m_form; }
 
 private:
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<RecordSet> m_items;
     bool m_loaded = false;
     QString m_answerValue;
-    FocusMarks m_marks;
+    FontMenu* m_fontMenu = nullptr;  // the font menu with the focus marks of stem and choices 1 … 4
 
     ItemForm* m_form = nullptr;
     RichTextBox* m_answer = nullptr;
