@@ -81,8 +81,9 @@ ItemWrite fileModeItem(const Subject& subject, const ContentPaths& paths, const 
     f[item::stem] = stemPath;
     commonFields(item, f);
     f[item::an4] = item.labels[4];
-    f[item::correct] = item.picked >= 1 && item.picked <= 5 ? QVariant(paths.choice(subject.no, item.number, item.picked))
-                                                             : QVariant(QString());
+    f[item::correct] = item.picked >= 1 && item.picked <= 5
+                           ? QVariant(paths.choice(subject.no, item.number, item.picked))
+                           : QVariant(QString());
     f[item::nonum] = item.objectiveNo;
     f[item::objtext] = item.objectiveText;
     f[item::anadate] = item.analysisDate.isEmpty() ? QVariant(today) : QVariant(item.analysisDate);

@@ -23,21 +23,21 @@ struct NewItem {
         QString text;       // its plain text
         bool blank = true;  // nothing but white space, no picture or symbol
     };
-    QString number;                     // as typed; stored only when it has three digits
+    QString number;  // as typed; stored only when it has three digits
     Box stem;
     std::array<Box, 5> choices;
-    int picked = 0;                     // the correct choice 1 … 5; 0 when none is picked
-    std::array<QString, 5> labels;      // "(ก)." …; the fifth is the choice 5 label
+    int picked = 0;                 // the correct choice 1 … 5; 0 when none is picked
+    std::array<QString, 5> labels;  // "(ก)." …; the fifth is the choice 5 label
     QString itemR;
     QString itemP;
     std::array<QString, 5> choiceR;
     std::array<QString, 5> choiceP;
-    QString analysisDate;               // as typed
+    QString analysisDate;  // as typed
     QString objectiveNo;
     QString objectiveText;
     QString category;
-    std::array<QString, 5> pictures;    // stem, choices 1 … 4; empty: none
-    QString passagePath;                // the stored passage path; empty: none
+    std::array<QString, 5> pictures;       // stem, choices 1 … 4; empty: none
+    QString passagePath;                   // the stored passage path; empty: none
     std::optional<QByteArray> passageRtf;  // a passage written with the item as a plain content-folder file
 };
 

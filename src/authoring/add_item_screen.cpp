@@ -96,9 +96,7 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     return b;
 }
 
-NewItem::Box boxContent(const RichTextBox* box) {
-    return {box->textRtf(), box->text(), ItemForm::isBlank(box)};
-}
+NewItem::Box boxContent(const RichTextBox* box) { return {box->textRtf(), box->text(), ItemForm::isBlank(box)}; }
 
 }  // namespace
 
@@ -411,8 +409,7 @@ void AddItemScreen::zeroStatistics() {
 void AddItemScreen::setChoiceLetters(bool english) {
     static const char* const kEnglish[] = {"(A).", "(B).", "(C).", "(D)."};
     static const char* const kThai[] = {"(ก).", "(ข).", "(ค).", "(ง)."};
-    for (int k = 1; k <= 4; ++k)
-        m_form->label(k)->setText(QString::fromUtf8((english ? kEnglish : kThai)[k - 1]));
+    for (int k = 1; k <= 4; ++k) m_form->label(k)->setText(QString::fromUtf8((english ? kEnglish : kThai)[k - 1]));
 }
 
 void AddItemScreen::orderByObjective() {
@@ -428,8 +425,8 @@ void AddItemScreen::orderByObjective() {
     ctx().dialogs->message(this, u"เรียบร้อยแล้ว"_s);
     // The items are now numbered 001 … N: the next one takes the number after the highest.
     const int count = ordered.value();
-    m_number->setText(proposedItemNumber(count > 0 ? std::optional<QString>(itemNumberText(count)) : std::nullopt,
-                                         m_number->text()));
+    m_number->setText(
+        proposedItemNumber(count > 0 ? std::optional<QString>(itemNumberText(count)) : std::nullopt, m_number->text()));
 }
 
 void AddItemScreen::openPictureWindow(int slot) {

@@ -23,7 +23,7 @@ class RichTextBox;
 class AddItemScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit AddItemScreen(AppContext& context);
 
     void onLoad() override;
@@ -45,7 +45,7 @@ public:
     ItemForm* form() const { return m_form; }
     FontMenu* fontMenu() const { return m_fontMenu; }
 
-private:
+  private:
     void buildMenus();
     QWidget* buildBottom(QWidget* parent);
     void fillCategories();
@@ -65,14 +65,14 @@ private:
     ContentPaths m_paths;
     Subject m_subject;
     ItemForm* m_form = nullptr;
-    QLineEdit* m_number = nullptr;     // Text1
-    RichTextBox* m_answer = nullptr;   // RichTextBox6
-    QLineEdit* m_itemR = nullptr;      // Text20
-    QLineEdit* m_itemP = nullptr;      // Text21
-    QLineEdit* m_date = nullptr;       // Text22
+    QLineEdit* m_number = nullptr;         // Text1
+    RichTextBox* m_answer = nullptr;       // RichTextBox6
+    QLineEdit* m_itemR = nullptr;          // Text20
+    QLineEdit* m_itemP = nullptr;          // Text21
+    QLineEdit* m_date = nullptr;           // Text22
     QLineEdit* m_objectiveNo = nullptr;    // Text23
     QLineEdit* m_objectiveText = nullptr;  // Text24
-    QComboBox* m_category = nullptr;   // Combo1
+    QComboBox* m_category = nullptr;       // Combo1
     // The R and P boxes in the order of their names: Text12 … Text19 (choices 1 … 4), Text20, Text21 (the item),
     // Text25, Text26 (choice 5).
     std::array<QLineEdit*, 12> m_statistics{};

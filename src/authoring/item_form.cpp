@@ -1,7 +1,5 @@
 #include "authoring/item_form.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
@@ -12,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "richtext/rich_text_box.h"
 
@@ -126,12 +126,8 @@ QLineEdit* ItemForm::label(int k) const {
 QRadioButton* ItemForm::option(int k) const {
     return k >= 1 && k <= 5 ? m_rows[static_cast<size_t>(k - 1)].option : nullptr;
 }
-QLineEdit* ItemForm::choiceR(int k) const {
-    return k >= 1 && k <= 5 ? m_rows[static_cast<size_t>(k - 1)].r : nullptr;
-}
-QLineEdit* ItemForm::choiceP(int k) const {
-    return k >= 1 && k <= 5 ? m_rows[static_cast<size_t>(k - 1)].p : nullptr;
-}
+QLineEdit* ItemForm::choiceR(int k) const { return k >= 1 && k <= 5 ? m_rows[static_cast<size_t>(k - 1)].r : nullptr; }
+QLineEdit* ItemForm::choiceP(int k) const { return k >= 1 && k <= 5 ? m_rows[static_cast<size_t>(k - 1)].p : nullptr; }
 
 QPushButton* ItemForm::pictureButton(int index) const {
     if (index == 0) return m_stemPicture;

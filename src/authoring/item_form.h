@@ -18,34 +18,34 @@ namespace velloq {
 class RichTextBox;
 
 // The part the add and the edit screen share: the stem box and five choice rows, each row with its label box,
-// rich-text box, toolbar, picture button, correct-choice button and R/P pair. The two screens name these controls differently,
-// so every name comes from ItemFormNames.
+// rich-text box, toolbar, picture button, correct-choice button and R/P pair. The two screens name these controls
+// differently, so every name comes from ItemFormNames.
 struct ItemFormNames {
     struct Row {
-        QString box;          // RichTextBox2 …
-        QString toolbar;      // Frame2 …
-        QString label;        // Text3 …
-        QString labelText;    // initial text of the label box, "(ก)." …
-        QString picture;      // picture button of the choice (empty: none)
-        QString option;       // Option1 …
-        QString optionTip;    // "ข้อ ก. ถูก" …
-        QString r;            // R box of the choice
-        QString p;            // P box of the choice
-        QString rTip;         // tooltips of the R and P boxes (empty: none)
+        QString box;        // RichTextBox2 …
+        QString toolbar;    // Frame2 …
+        QString label;      // Text3 …
+        QString labelText;  // initial text of the label box, "(ก)." …
+        QString picture;    // picture button of the choice (empty: none)
+        QString option;     // Option1 …
+        QString optionTip;  // "ข้อ ก. ถูก" …
+        QString r;          // R box of the choice
+        QString p;          // P box of the choice
+        QString rTip;       // tooltips of the R and P boxes (empty: none)
         QString pTip;
     };
     QString stemBox;
     QString stemToolbar;
-    QString stemTip;          // tooltip of the stem box (empty: none)
-    QString stemPicture;      // picture button of the stem (empty: none)
-    QString pictureCaption;   // caption of the picture buttons ("รูปภาพ")
+    QString stemTip;         // tooltip of the stem box (empty: none)
+    QString stemPicture;     // picture button of the stem (empty: none)
+    QString pictureCaption;  // caption of the picture buttons ("รูปภาพ")
     std::array<Row, 5> choices;
-    QString pickFrame;        // the frame that holds the correct-choice buttons ("Frame1")
-    QString pickLabel;        // its heading label ("Label1") …
-    QString pickLabelText;    // … and text ("คำตอบที่ถูกต้องคือ")
-    QString rHeading;         // column headings over the R and P boxes (empty: none) …
+    QString pickFrame;      // the frame that holds the correct-choice buttons ("Frame1")
+    QString pickLabel;      // its heading label ("Label1") …
+    QString pickLabelText;  // … and text ("คำตอบที่ถูกต้องคือ")
+    QString rHeading;       // column headings over the R and P boxes (empty: none) …
     QString pHeading;
-    QString rHeadingName;     // … and their object names
+    QString rHeadingName;  // … and their object names
     QString pHeadingName;
 };
 
@@ -58,16 +58,16 @@ using ToolbarFactory = std::function<QWidget*(RichTextBox* box, const QString& f
 class ItemForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Without a toolbar factory every toolbar is an empty frame of the given name.
     ItemForm(const ItemFormNames& names, const ToolbarFactory& toolbars, QWidget* parent = nullptr);
 
     RichTextBox* stem() const { return m_stem; }
-    RichTextBox* choice(int k) const;       // k = 1 … 5
-    QLineEdit* label(int k) const;          // k = 1 … 5
-    QRadioButton* option(int k) const;      // k = 1 … 5
-    QLineEdit* choiceR(int k) const;        // k = 1 … 5
-    QLineEdit* choiceP(int k) const;        // k = 1 … 5
+    RichTextBox* choice(int k) const;   // k = 1 … 5
+    QLineEdit* label(int k) const;      // k = 1 … 5
+    QRadioButton* option(int k) const;  // k = 1 … 5
+    QLineEdit* choiceR(int k) const;    // k = 1 … 5
+    QLineEdit* choiceP(int k) const;    // k = 1 … 5
     // The picture button of index 0 (stem) … 5 (choice 5); nullptr where the names give none.
     QPushButton* pictureButton(int index) const;
     // The box of index 0 (stem) … 5 (choice 5).
@@ -81,16 +81,16 @@ public:
     // Whether a box holds nothing: no characters but white space, and no picture or symbol object.
     static bool isBlank(const RichTextBox* box);
 
-signals:
+  signals:
     // A correct-choice button was clicked (k = 1 … 5).
     void choicePicked(int k);
     // A box received the focus: 0 stem, 1 … 5 choices.
     void boxFocused(int index);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct RowWidgets {
         RichTextBox* box = nullptr;
         QPushButton* picture = nullptr;

@@ -34,17 +34,23 @@ const QDate kToday(2026, 12, 13);
 class TestAddItemRules : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void requiredChoices_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("choices");
         QTest::addColumn<QVector<int>>("required");
-        QTest::newRow("multiple choice, four") << "O" << "4" << QVector<int>{1, 2, 3, 4};
-        QTest::newRow("multiple choice, five") << "O" << "5" << QVector<int>{1, 2, 3, 4, 5};
-        QTest::newRow("lower case, five") << "o" << " 5 " << QVector<int>{1, 2, 3, 4, 5};
-        QTest::newRow("true/false") << "T" << "5" << QVector<int>{1, 2};
-        QTest::newRow("fill-in") << "s" << "4" << QVector<int>{1};
-        QTest::newRow("plain mode keeps four") << "" << "5" << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("multiple choice, four") << "O"
+                                               << "4" << QVector<int>{1, 2, 3, 4};
+        QTest::newRow("multiple choice, five") << "O"
+                                               << "5" << QVector<int>{1, 2, 3, 4, 5};
+        QTest::newRow("lower case, five") << "o"
+                                          << " 5 " << QVector<int>{1, 2, 3, 4, 5};
+        QTest::newRow("true/false") << "T"
+                                    << "5" << QVector<int>{1, 2};
+        QTest::newRow("fill-in") << "s"
+                                 << "4" << QVector<int>{1};
+        QTest::newRow("plain mode keeps four") << ""
+                                               << "5" << QVector<int>{1, 2, 3, 4};
     }
     void requiredChoices() {
         QFETCH(QString, kind);
@@ -63,13 +69,20 @@ private slots:
     void proposedNumber_data() {
         QTest::addColumn<QString>("last");  // "-" for an empty table
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("empty table") << "-" << "001";
-        QTest::newRow("008") << "008" << "009";
-        QTest::newRow("041") << "041" << "042";
-        QTest::newRow("unpadded 8") << "8" << "009";
-        QTest::newRow("099") << "099" << "100";
-        QTest::newRow("999 keeps") << "999" << "current";
-        QTest::newRow("not a number keeps") << "abc" << "current";
+        QTest::newRow("empty table") << "-"
+                                     << "001";
+        QTest::newRow("008") << "008"
+                             << "009";
+        QTest::newRow("041") << "041"
+                             << "042";
+        QTest::newRow("unpadded 8") << "8"
+                                    << "009";
+        QTest::newRow("099") << "099"
+                             << "100";
+        QTest::newRow("999 keeps") << "999"
+                                   << "current";
+        QTest::newRow("not a number keeps") << "abc"
+                                            << "current";
     }
     void proposedNumber() {
         QFETCH(QString, last);

@@ -33,7 +33,7 @@ const QString kForm = u"Form13"_s;
 
 // A controller on the add screen of one subject, with two categories in Osubject.
 class AddFixture {
-public:
+  public:
     explicit AddFixture(int subjectNo = 12, const QString& kind = u"O"_s, const QString& choices = u"4"_s) {
         app.store.addSubject(subjectNo, u"ค21101"_s, u"ม.1"_s, kind, u"T"_s, choices);
         for (const QString& c : {u"ความรู้ความจำ"_s, u"ความเข้าใจ"_s, u"ความรู้ความจำ"_s})
@@ -77,9 +77,7 @@ public:
         if (!rs || rs.value()->eof()) return nullptr;
         return std::move(rs.value());
     }
-    QStringList contentFiles() {
-        return QDir(paths().folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList contentFiles() { return QDir(paths().folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     AppFixture app;
     Subject subject;
@@ -89,13 +87,11 @@ public:
 // The picture and passage windows of the add screen, registered when the program does not register them yet.
 void registerWindows(AppFixture& app) {
     if (!app.host->knows(u"Form17"_s))
-        app.host->registerScreen(u"Form17"_s, [](AppContext& c) -> Screen* {
-            return new PictureWindow(c, PictureWindow::Kind::Add);
-        });
+        app.host->registerScreen(
+            u"Form17"_s, [](AppContext& c) -> Screen* { return new PictureWindow(c, PictureWindow::Kind::Add); });
     if (!app.host->knows(u"Form21"_s))
-        app.host->registerScreen(u"Form21"_s, [](AppContext& c) -> Screen* {
-            return new PassageWindow(c, PassageWindow::Kind::Add);
-        });
+        app.host->registerScreen(
+            u"Form21"_s, [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Add); });
 }
 
 void addRecord(AppFixture& app, const QString& table, const QString& number, const QStringList& labels = {}) {
@@ -114,16 +110,21 @@ void addRecord(AppFixture& app, const QString& table, const QString& number, con
 class TestAddItemScreen : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void numberProposal_data() {
-        QTest::addColumn<QStringList>("stored");  // in the order of storing
-        QTest::addColumn<QString>("proposed");    // on opening (Text1 starts empty)
-        QTest::addColumn<QString>("afterTyping"); // on the next activation after "555" was typed
-        QTest::newRow("empty table") << QStringList{} << "001" << "001";
-        QTest::newRow("009") << QStringList{u"001"_s, u"009"_s} << "010" << "010";
-        QTest::newRow("099") << QStringList{u"099"_s} << "100" << "100";
-        QTest::newRow("999 keeps the text") << QStringList{u"998"_s, u"999"_s} << "" << "555";
-        QTest::newRow("most recently stored, not highest") << QStringList{u"050"_s, u"007"_s} << "008" << "008";
+        QTest::addColumn<QStringList>("stored");   // in the order of storing
+        QTest::addColumn<QString>("proposed");     // on opening (Text1 starts empty)
+        QTest::addColumn<QString>("afterTyping");  // on the next activation after "555" was typed
+        QTest::newRow("empty table") << QStringList{} << "001"
+                                     << "001";
+        QTest::newRow("009") << QStringList{u"001"_s, u"009"_s} << "010"
+                             << "010";
+        QTest::newRow("099") << QStringList{u"099"_s} << "100"
+                             << "100";
+        QTest::newRow("999 keeps the text") << QStringList{u"998"_s, u"999"_s} << ""
+                                            << "555";
+        QTest::newRow("most recently stored, not highest") << QStringList{u"050"_s, u"007"_s} << "008"
+                                                           << "008";
     }
     void numberProposal() {
         QFETCH(QStringList, stored);
@@ -153,9 +154,13 @@ private slots:
             QCOMPARE(option->text(), u"(%1)."_s.arg(letters[k - 1]));
             QCOMPARE(option->toolTip(), u"ข้อ %1. ถูก"_s.arg(letters[k - 1]));
         }
-        for (const auto& [name, label] : {std::pair{u"Text3"_s, u"(ก)."_s}, {u"Text5"_s, u"(ข)."_s},
-                                          {u"Text7"_s, u"(ค)."_s}, {u"Text9"_s, u"(ง)."_s}, {u"Text27"_s, u"(จ)."_s},
-                                          {u"Text23"_s, u"0"_s}, {u"Text24"_s, u"-"_s}})
+        for (const auto& [name, label] : {std::pair{u"Text3"_s, u"(ก)."_s},
+                                          {u"Text5"_s, u"(ข)."_s},
+                                          {u"Text7"_s, u"(ค)."_s},
+                                          {u"Text9"_s, u"(ง)."_s},
+                                          {u"Text27"_s, u"(จ)."_s},
+                                          {u"Text23"_s, u"0"_s},
+                                          {u"Text24"_s, u"-"_s}})
             QCOMPARE(f.text(name), label);
         QCOMPARE(f.control<QLineEdit>(u"Text1"_s)->toolTip(), u"ข้อที่"_s);
         QCOMPARE(f.box(u"RichTextBox6"_s)->toolTip(), u"ข้อที่ถูก"_s);
@@ -215,16 +220,16 @@ private slots:
         QCOMPARE(r->text(item::pbi1), u"0.57"_s);
         QCOMPARE(r->text(item::p1), u"0"_s);
         QCOMPARE(r->text(item::p3), u"0.31"_s);
-        for (int field : {item::pbi2, item::p2, item::pbi3, item::pbi4, item::p4, item::pbi5, item::p5, item::pbi6,
-                          item::p6})
+        for (int field :
+             {item::pbi2, item::p2, item::pbi3, item::pbi4, item::p4, item::pbi5, item::p5, item::pbi6, item::p6})
             QCOMPARE(r->text(field), u"0"_s);
         QCOMPARE(r->field(item::anadate), QVariant(QDate(2026, 12, 13)));
         QCOMPARE(r->text(item::nonum), u"2"_s);
         QCOMPARE(r->text(item::objtext), u"อ่านจับใจความ"_s);
         QCOMPARE(r->text(item::ana_detail1), u"ความเข้าใจ"_s);
         QCOMPARE(r->field(item::addflag).toInt(), 1);
-        for (int field : {item::pic1, item::pic2, item::pic3, item::pic4, item::pic5, item::richt, item::lastpick,
-                          item::pickcount})
+        for (int field :
+             {item::pic1, item::pic2, item::pic3, item::pic4, item::pic5, item::richt, item::lastpick, item::pickcount})
             QVERIFY2(isNull(r->field(field)), qPrintable(r->fieldName(field)));
 
         // Cleared for the next item; labels, objective and category kept.
@@ -305,23 +310,54 @@ private slots:
             t[i] = i == 0 ? u"  \n "_s : QString();
             return t;
         };
-        QTest::newRow("complete") << "O" << "4" << "001" << full << 1 << true;
-        QTest::newRow("two digits") << "O" << "4" << "01" << full << 1 << false;
-        QTest::newRow("four digits") << "O" << "4" << "0001" << full << 1 << false;
-        QTest::newRow("not digits") << "O" << "4" << "0a1" << full << 1 << false;
-        QTest::newRow("blank stem") << "O" << "4" << "001" << without(0) << 1 << false;
-        QTest::newRow("choice 1 empty") << "O" << "4" << "001" << without(1) << 2 << false;
-        QTest::newRow("choice 4 empty") << "O" << "4" << "001" << without(4) << 1 << false;
-        QTest::newRow("choice 5 empty, four choices") << "O" << "4" << "001" << without(5) << 1 << true;
-        QTest::newRow("choice 5 empty, five choices") << "O" << "5" << "001" << without(5) << 1 << false;
-        QTest::newRow("no pick") << "O" << "4" << "001" << full << 0 << false;
-        QTest::newRow("true/false, choice 2 empty") << "T" << "4" << "001" << without(2) << 1 << false;
-        QTest::newRow("true/false, two choices") << "T" << "4" << "001" << QStringList{u"s"_s, u"ถูก"_s, u"ผิด"_s} << 2
-                                                 << true;
-        QTest::newRow("fill-in, no answer") << "S" << "4" << "001" << QStringList{u"s"_s} << 1 << false;
-        QTest::newRow("fill-in, one answer") << "S" << "4" << "001" << QStringList{u"s"_s, u"12"_s} << 1 << true;
-        QTest::newRow("plain, choice 3 empty") << "" << "4" << "001" << without(3) << 1 << false;
-        QTest::newRow("plain, no pick") << "" << "4" << "001" << full << 0 << false;
+        QTest::newRow("complete") << "O"
+                                  << "4"
+                                  << "001" << full << 1 << true;
+        QTest::newRow("two digits") << "O"
+                                    << "4"
+                                    << "01" << full << 1 << false;
+        QTest::newRow("four digits") << "O"
+                                     << "4"
+                                     << "0001" << full << 1 << false;
+        QTest::newRow("not digits") << "O"
+                                    << "4"
+                                    << "0a1" << full << 1 << false;
+        QTest::newRow("blank stem") << "O"
+                                    << "4"
+                                    << "001" << without(0) << 1 << false;
+        QTest::newRow("choice 1 empty") << "O"
+                                        << "4"
+                                        << "001" << without(1) << 2 << false;
+        QTest::newRow("choice 4 empty") << "O"
+                                        << "4"
+                                        << "001" << without(4) << 1 << false;
+        QTest::newRow("choice 5 empty, four choices") << "O"
+                                                      << "4"
+                                                      << "001" << without(5) << 1 << true;
+        QTest::newRow("choice 5 empty, five choices") << "O"
+                                                      << "5"
+                                                      << "001" << without(5) << 1 << false;
+        QTest::newRow("no pick") << "O"
+                                 << "4"
+                                 << "001" << full << 0 << false;
+        QTest::newRow("true/false, choice 2 empty") << "T"
+                                                    << "4"
+                                                    << "001" << without(2) << 1 << false;
+        QTest::newRow("true/false, two choices") << "T"
+                                                 << "4"
+                                                 << "001" << QStringList{u"s"_s, u"ถูก"_s, u"ผิด"_s} << 2 << true;
+        QTest::newRow("fill-in, no answer") << "S"
+                                            << "4"
+                                            << "001" << QStringList{u"s"_s} << 1 << false;
+        QTest::newRow("fill-in, one answer") << "S"
+                                             << "4"
+                                             << "001" << QStringList{u"s"_s, u"12"_s} << 1 << true;
+        QTest::newRow("plain, choice 3 empty") << ""
+                                               << "4"
+                                               << "001" << without(3) << 1 << false;
+        QTest::newRow("plain, no pick") << ""
+                                        << "4"
+                                        << "001" << full << 0 << false;
     }
     void incompleteInputStoresNothing() {
         QFETCH(QString, kind);
@@ -600,8 +636,8 @@ private slots:
         QVERIFY(f.open());
         f.screen->resize(1100, 820);
         f.type(u"Text1"_s, u"007"_s);
-        f.fill({u"ถ้า f(x) = x² − 4x + 3 แล้ว ∫₀¹ f(x) dx มีค่าเท่าใด และ √(b² − 4ac) ≥ 0 เมื่อใด"_s,
-                u"⅓ + π"_s, u"4/3"_s, u"α + β ≤ γ"_s, u"∞"_s, u"ไม่มีข้อใดถูก"_s},
+        f.fill({u"ถ้า f(x) = x² − 4x + 3 แล้ว ∫₀¹ f(x) dx มีค่าเท่าใด และ √(b² − 4ac) ≥ 0 เมื่อใด"_s, u"⅓ + π"_s, u"4/3"_s,
+                u"α + β ≤ γ"_s, u"∞"_s, u"ไม่มีข้อใดถูก"_s},
                2);
         RichTextBox* stem = f.box(u"RichTextBox1"_s);
         stem->setSelStart(0);
@@ -616,7 +652,7 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral(VELLOQ_BINARY_DIR) + u"/screenshots/add_item_screen.png"_s));
     }
 
-private:
+  private:
     static QByteArray readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
