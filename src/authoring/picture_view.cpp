@@ -92,6 +92,7 @@ Status PictureView::showFile(const QString& path) {
         return image.status();
     }
     m_image = std::move(image).value();
+    m_message.clear();
     setText(QString());
     showScaled();
     return Status::ok();
@@ -99,8 +100,12 @@ Status PictureView::showFile(const QString& path) {
 
 void PictureView::showMessage(const QString& text) {
     m_image = QImage();
+    m_message = text;
     setPixmap(QPixmap());
-    setText(text);
+    // Long paths may break after their separators.
+    QString shown = text;
+    shown.replace(u'/', u"/\u200B"_s).replace(u'\\', u"\\\u200B"_s);
+    setText(shown);
 }
 
 void PictureView::resizeEvent(QResizeEvent* event) {

@@ -29,7 +29,7 @@ public:
     bool hasPicture() const { return !m_image.isNull(); }
     const QImage& image() const { return m_image; }
     // What is shown in place of a picture (empty while a picture is shown).
-    QString message() const { return hasPicture() ? QString() : text(); }
+    QString message() const { return hasPicture() ? QString() : m_message; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +38,7 @@ private:
     void showScaled();
 
     QImage m_image;
+    QString m_message;
 };
 
 }  // namespace velloq

@@ -178,6 +178,7 @@ void RichTextToolbar::build(const QString& formName) {
         connect(button, &QToolButton::clicked, this, [this, command] { run(command); });
     }
     grid->setColumnStretch(oneRow ? kCommandCount : 6, 1);
+    grid->setRowStretch(oneRow ? 1 : 2, 1);
 }
 
 void RichTextToolbar::run(Command command) {
@@ -245,7 +246,15 @@ void RichTextToolbar::insertObject() {
 
 void RichTextToolbar::insertSymbol(const QString& symbol) {
     QTextCursor cursor = m_box->textCursor();
-    cursor.insertText(symbol);
+    QTextCharFormat format = cursor.charFormat();
+    // Next to text of a symbol font (read from older documents) the symbol takes the box's own font: symbol
+    // fonts here do not draw Unicode characters.
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && families.first().startsWith(u"Symbol"_s, Qt::CaseInsensitive)) {
+        format.clearProperty(QTextFormat::FontFamilies);
+        format.clearProperty(QTextFormat::FontFamily);
+    }
+    cursor.insertText(symbol, format);
     m_box->setTextCursor(cursor);
 }
 
