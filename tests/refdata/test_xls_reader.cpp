@@ -1,8 +1,9 @@
 // The .xls reader on files from the test's own BIFF8 writer: cells, sheets, the compound file, and the checks that
 // keep damaged or hostile files away from FreeXL.
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+
+#include <cstring>
 
 #include "biff_writer.h"
 #include "refdata/compound_file.h"
@@ -143,6 +144,24 @@ private slots:
         QVERIFY2(second.isOk(), qPrintable(second.message()));
         QCOMPARE(second->name, u"รายชื่อ"_s);
         QCOMPARE(second->rows, (Rows{{u"ข"_s}}));
+    }
+
+    void readsAnExcel2File() {
+        // Excel 2.x wrote a bare BIFF2 stream: no compound file, one sheet, 8-bit text in the file's code page.
+        const double twelve = 12;
+        quint64 bits;
+        std::memcpy(&bits, &twelve, sizeof bits);
+        QByteArray number(8, '\0');
+        qToLittleEndian(bits, number.data());
+        const QByteArray stream = BiffWriter::record(0x0009, le16(0x0002) + le16(0x0010)) +
+                                  BiffWriter::record(0x0042, le16(1252)) +
+                                  BiffWriter::record(0x0000, le16(0) + le16(2) + le16(0) + le16(2)) +
+                                  BiffWriter::record(0x0003, le16(0) + le16(0) + QByteArray(3, '\0') + number) +
+                                  BiffWriter::record(0x0004, le16(1) + le16(1) + QByteArray(3, '\0') + "\x05Hello") +
+                                  BiffWriter::record(0x000A, {});
+        Result<Sheet> read = readSheetAt(stream, 0);
+        QVERIFY2(read.isOk(), qPrintable(read.message()));
+        QCOMPARE(read->rows, (Rows{{u"12"_s}, {QString(), u"Hello"_s}}));
     }
 
     void compoundFilesGiveBackTheirStream() {
