@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int onOff(const RtfTokenizer::Token& token) { return !token.hasParameter || token.parameter != 0; }
+bool onOff(const RtfTokenizer::Token& token) { return !token.hasParameter || token.parameter != 0; }
 
 }  // namespace
 
