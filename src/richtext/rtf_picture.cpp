@@ -236,6 +236,25 @@ QImage dibToImage(const QByteArray& dib, qint64 maxPixels) {
     return QImage::fromData(file, "BMP");
 }
 
+void identifyPicture(RtfPicture& picture) {
+    const QByteArray& d = picture.data;
+    if (picture.kind == PictureKind::None && !picture.unsupported) {
+        if (d.startsWith("\x89PNG")) {
+            picture.kind = PictureKind::Png;
+        } else if (d.startsWith("\xFF\xD8\xFF")) {
+            picture.kind = PictureKind::Jpeg;
+        } else if (d.startsWith("BM")) {
+            picture.kind = PictureKind::Dib;
+        } else if (d.startsWith("\xD7\xCD\xC6\x9A") || d.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+                   d.startsWith(QByteArray("\x02\x00\x09\x00", 4))) {
+            picture.kind = PictureKind::Wmf;
+        } else if (d.size() >= 44 && d.mid(40, 4) == " EMF") {
+            picture.kind = PictureKind::Emf;
+        }
+    }
+    if (picture.kind == PictureKind::Dib && d.startsWith("BM") && d.size() > 14) picture.data = d.mid(14);
+}
+
 DecodedPicture decodePicture(const RtfPicture& picture, PictureBudget& budget) {
     DecodedPicture result;
     result.displaySize = displaySizeOf(picture);

@@ -63,6 +63,10 @@ struct DecodedPicture {
 
 inline constexpr double kTwipsPerPixel = 15.0;  // at 96 dpi
 
+// Settles what kind a picture is when RTF did not say (by the data's signature), and takes a BMP file header off
+// device-independent bitmap data.
+void identifyPicture(RtfPicture& picture);
+
 // Decodes a picture read from RTF (PNG, JPEG, DIB, device bitmap, WMF). Never allocates beyond the budget.
 DecodedPicture decodePicture(const RtfPicture& picture, PictureBudget& budget);
 

@@ -123,12 +123,13 @@ void RtfReader::pictureHex(QByteArrayView bytes) {
 }
 
 void RtfReader::finishPicture() {
-    const RtfPicture picture = std::move(*m_picture);
+    RtfPicture picture = std::move(*m_picture);
     m_picture.reset();
     if (picture.data.size() >= kMaxPictureBytes) {
         problem(u"รูปภาพใหญ่เกินไป แสดงไม่ได้"_s);
         return;
     }
+    identifyPicture(picture);
     insertPicture(picture);
 }
 

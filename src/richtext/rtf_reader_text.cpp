@@ -1,9 +1,9 @@
 // RtfReader: text and paragraphs, decoded by the fonts' code pages, and the formats they are shown with.
 
-#include "richtext/rtf_reader.h"
-
 #include <QTextBlockFormat>
 #include <QTextDocument>
+
+#include "richtext/rtf_reader.h"
 
 namespace velloq::rtf {
 

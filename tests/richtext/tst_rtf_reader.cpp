@@ -375,6 +375,11 @@ void TestRtfReader::bitmapPictures_data() {
     QTest::newRow("dib") << "{\\pict\\dibitmap0\\picw2\\pich2\\picwgoal30\\pichgoal30 " + dib.toHex() + "}"
                          << int(rtf::PictureKind::Dib) << QSize(2, 2) << qRgb(255, 0, 0);
 
+    // The same bitmap as a BMP file (file header: size 70, bits at 54), in a picture that does not say its kind.
+    QTest::newRow("bmp file without kind")
+        << "{\\pict\\picwgoal30\\pichgoal30 424d460000000000000036000000" + dib.toHex() + "}"
+        << int(rtf::PictureKind::Dib) << QSize(2, 2) << qRgb(255, 0, 0);
+
     // A 2 x 1 device bitmap of 24 bits: kept as PNG.
     QTest::newRow("device bitmap") << QByteArray(
                                           "{\\pict\\wbitmap0\\picw2\\pich1\\wbmbitspixel24\\wbmplanes1"
