@@ -6,7 +6,7 @@ namespace velloq {
 
 // Shows the hourglass while it lives; the pointer comes back however the scope is left.
 class BusyCursor {
-public:
+  public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;

@@ -2,29 +2,21 @@
 
 namespace velloq {
 
-void FocusMarks::focusReceived(int index)
-{
-    if (index < 0 || index >= Count)
-        return;
+void FocusMarks::focusReceived(int index) {
+    if (index < 0 || index >= Count) return;
     m_marks.fill(false);
     m_marks[static_cast<std::size_t>(index)] = true;
 }
 
-void FocusMarks::clear()
-{
-    m_marks.fill(false);
-}
+void FocusMarks::clear() { m_marks.fill(false); }
 
-bool FocusMarks::isMarked(int index) const
-{
+bool FocusMarks::isMarked(int index) const {
     return index >= 0 && index < Count && m_marks[static_cast<std::size_t>(index)];
 }
 
-int FocusMarks::marked() const
-{
+int FocusMarks::marked() const {
     for (int i = 0; i < Count; ++i) {
-        if (m_marks[static_cast<std::size_t>(i)])
-            return i;
+        if (m_marks[static_cast<std::size_t>(i)]) return i;
     }
     return -1;
 }

@@ -8,7 +8,7 @@ namespace velloq {
 // them sets its mark and clears the four others; the choice 5 box and the answer box set no mark, so the font menu
 // keeps aiming at the box of the stem or choices 1 … 4 that had the focus before. All marks start cleared.
 class FocusMarks {
-public:
+  public:
     static constexpr int Stem = 0;
     static constexpr int Count = 5;  // stem, choices 1 … 4
 
@@ -19,7 +19,7 @@ public:
     // The marked box, or -1 when none is marked.
     int marked() const;
 
-private:
+  private:
     std::array<bool, Count> m_marks{};
 };
 

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <array>
 
 #include "authoring/focus_marks.h"
@@ -30,7 +29,7 @@ void applyFontMenu(Dialogs& dialogs, QWidget* parent, const FocusMarks& marks,
 class FontMenu : public QObject {
     Q_OBJECT
 
-public:
+  public:
     FontMenu(Dialogs& dialogs, QWidget* screen);
 
     // Watches box `index`: 0 the stem, 1 ... 4 choices 1 ... 4.
@@ -44,10 +43,10 @@ public:
 
     void run();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Dialogs& m_dialogs;
     QWidget* m_screen;
     std::array<QPointer<RichTextBox>, FocusMarks::Count> m_boxes;

@@ -22,7 +22,7 @@ class RichTextToolbar;
 class PassageWindow : public Screen {
     Q_OBJECT
 
-public:
+  public:
     enum class Kind { Add, Edit };
 
     PassageWindow(AppContext& context, Kind kind);
@@ -39,10 +39,10 @@ public:
     void storePassage();
     void closeWindow();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void storeForAdd();
     void saveEdited();
     QString addScreenItemNumber();

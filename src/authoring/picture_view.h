@@ -18,7 +18,7 @@ Result<QImage> readPictureFile(const QString& path);
 class PictureView : public QLabel {
     Q_OBJECT
 
-public:
+  public:
     explicit PictureView(QWidget* parent = nullptr);
 
     // Shows the picture of the file. On failure the message takes the picture's place and is returned.
@@ -31,10 +31,10 @@ public:
     // What is shown in place of a picture (empty while a picture is shown).
     QString message() const { return hasPicture() ? QString() : m_message; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void showScaled();
 
     QImage m_image;

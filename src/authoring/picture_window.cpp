@@ -78,14 +78,14 @@ void PictureWindow::showPicture(const QString& storedPath) {
         return;
     }
     // A path written on another machine is looked for by its file name in the content folder.
-    const QString path = ctx().settings ? ContentPaths(ctx().settings->contentFolder()).resolve(storedPath) : storedPath;
+    const QString path =
+        ctx().settings ? ContentPaths(ctx().settings->contentFolder()).resolve(storedPath) : storedPath;
     m_view->showFile(path);
 }
 
 void PictureWindow::choosePicture() {
-    const QString filter = m_kind == Kind::Add
-                               ? u"Metafiles(*.WMF)|*.wmf|Bitmat(*.BMP)|*.BMP|Allfile(*.*)|*.*"_s
-                               : u"Metafiles(*.WMF)|*.wmf|Bitmap(*.BMP)|*bmp|Allfile(*.*)|*.*"_s;
+    const QString filter = m_kind == Kind::Add ? u"Metafiles(*.WMF)|*.wmf|Bitmat(*.BMP)|*.BMP|Allfile(*.*)|*.*"_s
+                                               : u"Metafiles(*.WMF)|*.wmf|Bitmap(*.BMP)|*bmp|Allfile(*.*)|*.*"_s;
     const QString chosen = ctx().dialogs->openFile(this, u"เลือกรูปภาพ"_s, dialogFileFilter(filter));
     if (chosen.isEmpty()) return;
     m_path->setText(chosen);

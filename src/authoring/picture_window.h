@@ -16,7 +16,7 @@ class PictureView;
 class PictureWindow : public Screen {
     Q_OBJECT
 
-public:
+  public:
     enum class Kind { Add, Change };
 
     PictureWindow(AppContext& context, Kind kind);
@@ -31,10 +31,10 @@ public:
     void storePicture();
     void closeWindow();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void showPicture(const QString& storedPath);
 
     Kind m_kind;

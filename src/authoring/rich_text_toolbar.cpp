@@ -125,17 +125,28 @@ std::optional<ButtonNumbers> RichTextToolbar::buttonNumbers(const QString& formN
 
 QString RichTextToolbar::tooltip(Command command) {
     switch (command) {
-        case Command::Open: return u"เปิดแฟ้มข้อมูล"_s;
-        case Command::Cut: return u"ตัด"_s;
-        case Command::Copy: return u"คัดลอก"_s;
-        case Command::Paste: return u"วาง"_s;
-        case Command::Object: return u"สัญลักษณ์"_s;
-        case Command::Picture: return u"รูปภาพ"_s;
-        case Command::Bold: return u"ตัวหนา"_s;
-        case Command::Italic: return u"ตัวเอียง"_s;
-        case Command::Underline: return u"ตัวขีดเส้นใต้"_s;
-        case Command::Font: return u"รูปแบบอักษร"_s;
-        case Command::Colour: return u"สีตัวอักษร"_s;
+        case Command::Open:
+            return u"เปิดแฟ้มข้อมูล"_s;
+        case Command::Cut:
+            return u"ตัด"_s;
+        case Command::Copy:
+            return u"คัดลอก"_s;
+        case Command::Paste:
+            return u"วาง"_s;
+        case Command::Object:
+            return u"สัญลักษณ์"_s;
+        case Command::Picture:
+            return u"รูปภาพ"_s;
+        case Command::Bold:
+            return u"ตัวหนา"_s;
+        case Command::Italic:
+            return u"ตัวเอียง"_s;
+        case Command::Underline:
+            return u"ตัวขีดเส้นใต้"_s;
+        case Command::Font:
+            return u"รูปแบบอักษร"_s;
+        case Command::Colour:
+            return u"สีตัวอักษร"_s;
     }
     return {};
 }
@@ -154,7 +165,7 @@ RichTextToolbar::RichTextToolbar(AppContext& context, RichTextBox* box, const QS
 void RichTextToolbar::build(const QString& formName) {
     const std::optional<ButtonNumbers> numbers = buttonNumbers(formName, objectName());
     const QList<QString> texts = {QString(), u"ตัด"_s, u"คัดลอก"_s, u"วาง"_s, u"Ω"_s, u"รูป"_s,
-                                  u"B"_s,    u"I"_s,   u"U"_s,      u"Aa"_s, u"A"_s};
+                                  u"B"_s,    u"I"_s,  u"U"_s,     u"Aa"_s,  u"A"_s};
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(1);
@@ -183,17 +194,39 @@ void RichTextToolbar::build(const QString& formName) {
 
 void RichTextToolbar::run(Command command) {
     switch (command) {
-        case Command::Open: openRtfFile(); break;
-        case Command::Cut: cut(); break;
-        case Command::Copy: copy(); break;
-        case Command::Paste: paste(); break;
-        case Command::Object: insertObject(); break;
-        case Command::Picture: insertPicture(); break;
-        case Command::Bold: toggleBold(); break;
-        case Command::Italic: toggleItalic(); break;
-        case Command::Underline: toggleUnderline(); break;
-        case Command::Font: chooseFont(); break;
-        case Command::Colour: chooseColour(); break;
+        case Command::Open:
+            openRtfFile();
+            break;
+        case Command::Cut:
+            cut();
+            break;
+        case Command::Copy:
+            copy();
+            break;
+        case Command::Paste:
+            paste();
+            break;
+        case Command::Object:
+            insertObject();
+            break;
+        case Command::Picture:
+            insertPicture();
+            break;
+        case Command::Bold:
+            toggleBold();
+            break;
+        case Command::Italic:
+            toggleItalic();
+            break;
+        case Command::Underline:
+            toggleUnderline();
+            break;
+        case Command::Font:
+            chooseFont();
+            break;
+        case Command::Colour:
+            chooseColour();
+            break;
     }
 }
 
@@ -215,8 +248,8 @@ void RichTextToolbar::paste() {
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (mime == nullptr) return;
     // RTF markup that another program put on the clipboard as plain text is read as RTF.
-    const bool markedRtf = mime->hasFormat(u"text/rtf"_s) || mime->hasFormat(u"application/rtf"_s) ||
-                           mime->hasFormat(u"text/richtext"_s);
+    const bool markedRtf =
+        mime->hasFormat(u"text/rtf"_s) || mime->hasFormat(u"application/rtf"_s) || mime->hasFormat(u"text/richtext"_s);
     if (!markedRtf && !mime->hasImage() && mime->hasText()) {
         const QByteArray text = mime->text().toUtf8();
         if (rtf::looksLikeRtf(text)) {
@@ -267,8 +300,8 @@ void RichTextToolbar::insertPaletteFile() {
 void RichTextToolbar::insertPicture() {
     const QString folder = m_pictureUsed ? QString() : m_ctx.settings->programFolder;
     m_pictureUsed = true;
-    const QString path = m_ctx.dialogs->openFile(window(), tooltip(Command::Picture), dialogFileFilter(kPictureFilter),
-                                                 folder);
+    const QString path =
+        m_ctx.dialogs->openFile(window(), tooltip(Command::Picture), dialogFileFilter(kPictureFilter), folder);
     if (path.isEmpty()) return;
     insertFile(path);
 }

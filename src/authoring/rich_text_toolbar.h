@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -32,7 +31,7 @@ Status insertPictureFile(RichTextBox* box, const QString& path);
 class RichTextToolbar : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     enum class Command { Open, Cut, Copy, Paste, Object, Picture, Bold, Italic, Underline, Font, Colour };
     static constexpr int kCommandCount = 11;
     using ButtonNumbers = std::array<int, kCommandCount>;  // CommandN of each command, in Command order
@@ -66,7 +65,7 @@ public:
     void toggleSuperscript();
     void toggleSubscript();
 
-private:
+  private:
     void build(const QString& formName);
     void run(Command command);
     void insertSymbol(const QString& symbol);

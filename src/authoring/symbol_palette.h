@@ -16,7 +16,7 @@ namespace velloq {
 class SymbolPalette : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     struct Group {
         QString title;
         QStringList symbols;
@@ -32,7 +32,7 @@ public:
     QAbstractButton* symbolButton(const QString& symbol) const;
     QTabWidget* tabs() const { return m_tabs; }
 
-signals:
+  signals:
     void symbolChosen(const QString& symbol);
     // Turn superscript (subscript) on for the selection, or off when all of it has it already.
     void superscriptChosen();
@@ -40,7 +40,7 @@ signals:
     // Put a picture or SVG file in.
     void pictureChosen();
 
-private:
+  private:
     QTabWidget* m_tabs;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -12,7 +11,7 @@ namespace velloq::test {
 // Passes every dialog on to the scripted double and keeps what the open-file dialogs were asked with (title,
 // filter, start folder), which the double itself does not record.
 class RecordingDialogs final : public Dialogs {
-public:
+  public:
     struct OpenFile {
         QString title;
         QString filter;
@@ -67,7 +66,7 @@ public:
     void cancelFont() { m_cancelFont = true; }
     void cancelColour() { m_cancelColour = true; }
 
-private:
+  private:
     ScriptedDialogs& m_script;
     std::vector<OpenFile> m_openFiles;
     QFont m_fontInitial;

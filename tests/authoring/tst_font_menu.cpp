@@ -65,7 +65,7 @@ QFont chosenFont() {
 class TestFontMenu : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void focusMarks_data();
     void focusMarks();
     void menuEntries_data();

@@ -85,7 +85,7 @@ struct Passages {
 class TestPassageWindows : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controls_data();
     void controls();
     void typedPassageForNewItem_data();
@@ -158,8 +158,9 @@ void TestPassageWindows::typedPassageForNewItem() {
     QVERIFY(p.openFromAddScreen(subject, number));
     QVERIFY(p.app.state.passage_for_add);
     RichTextBox* box = p.box(kAdd);
-    box->setTextRtf(test::controlDocument("\\'a1\\'d2\\'c5\\'a4\\'c3\\'d1\\'e9\\'a7\\'cb\\'b9\\'d6\\'e8\\'a7 "
-                                          "{\\b {\\f1 S}x} = 1"));  // กาลครั้งหนึ่ง Σx = 1
+    box->setTextRtf(
+        test::controlDocument("\\'a1\\'d2\\'c5\\'a4\\'c3\\'d1\\'e9\\'a7\\'cb\\'b9\\'d6\\'e8\\'a7 "
+                              "{\\b {\\f1 S}x} = 1"));  // กาลครั้งหนึ่ง Σx = 1
     p.click(kAdd, u"Command2"_s);
     QCOMPARE(p.app.dialogs.messages(), QStringList{u"เก็บข้อมูลแล้ว"_s});
     const QString expected = ContentPaths(p.contentFolder()).passage(subject, number);
@@ -181,8 +182,8 @@ void TestPassageWindows::outsideFileForNewItem_data() {
     QTest::addColumn<QString>("shown");
     QTest::addRow("rtf") << u"story.rtf"_s << test::controlDocument("{\\b \\'ca\\'c7\\'d1\\'ca\\'b4\\'d5}")
                          << u"สวัสดี"_s;
-    QTest::addRow("thai text, code page 874") << u"story.txt"_s << QByteArray("\xca\xc7\xd1\xca\xb4\xd5\r\nline 2")
-                                              << u"สวัสดี\nline 2"_s;
+    QTest::addRow("thai text, code page 874")
+        << u"story.txt"_s << QByteArray("\xca\xc7\xd1\xca\xb4\xd5\r\nline 2") << u"สวัสดี\nline 2"_s;
     QTest::addRow("utf-8 text") << u"story.txt"_s << u"สวัสดี ∑"_s.toUtf8() << u"สวัสดี ∑"_s;
 }
 

@@ -59,7 +59,7 @@ QColor centre(const QImage& image) { return QColor(image.pixel(image.width() / 2
 class TestPictureWindows : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controls_data();
     void controls();
     void storeForTheFlaggedSlot();
@@ -176,8 +176,9 @@ void TestPictureWindows::picturesOfEachKind_data() {
     QTest::addRow("placeable metafile") << u"placed.wmf"_s << placeable + test::windowsMetafile() << QColor(0, 255, 0);
     QTest::addRow("png") << u"p.png"_s << test::pngBytes(50, 30, qRgb(10, 20, 30)) << QColor(10, 20, 30);
     QTest::addRow("svg") << u"d.svg"_s
-                         << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40'>"
-                                       "<rect width='80' height='40' fill='#ff8000'/></svg>")
+                         << QByteArray(
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40'>"
+                                "<rect width='80' height='40' fill='#ff8000'/></svg>")
                          << QColor(255, 128, 0);
 }
 

@@ -80,10 +80,14 @@ QTextCharFormat formatAt(const RichTextBox* box, int position) {
 
 bool hasAttribute(const QTextCharFormat& f, Command command) {
     switch (command) {
-        case Command::Bold: return f.fontWeight() >= QFont::DemiBold;
-        case Command::Italic: return f.fontItalic();
-        case Command::Underline: return f.fontUnderline();
-        default: return false;
+        case Command::Bold:
+            return f.fontWeight() >= QFont::DemiBold;
+        case Command::Italic:
+            return f.fontItalic();
+        case Command::Underline:
+            return f.fontUnderline();
+        default:
+            return false;
     }
 }
 
@@ -106,7 +110,7 @@ const QByteArray kSvg =
 class TestRichTextToolbar : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void buttonsOfEveryToolbar_data();
     void buttonsOfEveryToolbar();
     void fileFilters_data();
@@ -129,13 +133,15 @@ void TestRichTextToolbar::buttonsOfEveryToolbar_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QList<int>>("numbers");  // open cut copy paste object picture bold italic underline font colour
-    QTest::addRow("Form13 stem") << u"Form13"_s << u"Frame6"_s << QList<int>{43, 48, 49, 47, 11, 60, 46, 45, 44, 42, 10};
+    QTest::addRow("Form13 stem") << u"Form13"_s << u"Frame6"_s
+                                 << QList<int>{43, 48, 49, 47, 11, 60, 46, 45, 44, 42, 10};
     QTest::addRow("Form13 c1") << u"Form13"_s << u"Frame2"_s << QList<int>{20, 15, 14, 16, 13, 61, 17, 18, 19, 21, 12};
     QTest::addRow("Form13 c2") << u"Form13"_s << u"Frame3"_s << QList<int>{23, 28, 29, 27, 30, 62, 26, 25, 24, 22, 31};
     QTest::addRow("Form13 c3") << u"Form13"_s << u"Frame4"_s << QList<int>{33, 38, 39, 37, 41, 63, 36, 35, 34, 32, 40};
     QTest::addRow("Form13 c4") << u"Form13"_s << u"Frame5"_s << QList<int>{51, 56, 57, 55, 58, 64, 54, 53, 52, 50, 59};
     QTest::addRow("Form13 c5") << u"Form13"_s << u"Frame7"_s << QList<int>{74, 69, 68, 70, 67, 65, 71, 72, 73, 75, 66};
-    QTest::addRow("Form14 stem") << u"Form14"_s << u"Frame6"_s << QList<int>{43, 48, 49, 47, 12, 60, 46, 45, 44, 42, 13};
+    QTest::addRow("Form14 stem") << u"Form14"_s << u"Frame6"_s
+                                 << QList<int>{43, 48, 49, 47, 12, 60, 46, 45, 44, 42, 13};
     QTest::addRow("Form14 c1") << u"Form14"_s << u"Frame2"_s << QList<int>{15, 20, 21, 19, 23, 24, 18, 17, 16, 14, 22};
     QTest::addRow("Form14 c2") << u"Form14"_s << u"Frame3"_s << QList<int>{26, 31, 32, 30, 34, 35, 29, 28, 27, 25, 33};
     QTest::addRow("Form14 c3") << u"Form14"_s << u"Frame4"_s << QList<int>{37, 50, 51, 41, 53, 54, 40, 39, 38, 36, 52};
@@ -150,9 +156,8 @@ void TestRichTextToolbar::buttonsOfEveryToolbar() {
     QFETCH(QString, frame);
     QFETCH(QList<int>, numbers);
     Desk desk(form, {frame});
-    const QStringList tips = {u"เปิดแฟ้มข้อมูล"_s, u"ตัด"_s,    u"คัดลอก"_s,       u"วาง"_s,
-                              u"สัญลักษณ์"_s,     u"รูปภาพ"_s, u"ตัวหนา"_s,       u"ตัวเอียง"_s,
-                              u"ตัวขีดเส้นใต้"_s,  u"รูปแบบอักษร"_s, u"สีตัวอักษร"_s};
+    const QStringList tips = {u"เปิดแฟ้มข้อมูล"_s, u"ตัด"_s,     u"คัดลอก"_s,     u"วาง"_s,       u"สัญลักษณ์"_s, u"รูปภาพ"_s,
+                              u"ตัวหนา"_s,      u"ตัวเอียง"_s, u"ตัวขีดเส้นใต้"_s, u"รูปแบบอักษร"_s, u"สีตัวอักษร"_s};
     QCOMPARE(desk.window.findChild<QFrame*>(frame), desk.toolbars.first());
     QList<QToolButton*> buttons;
     for (int i = 0; i < RichTextToolbar::kCommandCount; ++i) {
@@ -356,8 +361,7 @@ void TestRichTextToolbar::insertPicture() {
     desk.app.dialogs.answerOpenFile(broken);
     desk.click(Command::Picture);
     QCOMPARE(box->textRtf(), before);
-    QVERIFY2(desk.app.dialogs.lastMessage().startsWith(u"ใส่รูปภาพไม่ได้"_s),
-             qPrintable(desk.app.dialogs.lastMessage()));
+    QVERIFY2(desk.app.dialogs.lastMessage().startsWith(u"ใส่รูปภาพไม่ได้"_s), qPrintable(desk.app.dialogs.lastMessage()));
     QVERIFY(desk.app.dialogs.lastMessage().contains(u"broken.bmp"_s));
 
     desk.app.dialogs.answerOpenFile(QString());  // cancelled: nothing changes, nothing is said
@@ -416,7 +420,7 @@ void TestRichTextToolbar::paletteInsertionsSurviveTheContentFile() {
 
     box->setText(u"x"_s);
     box->setSelStart(1);
-    const QStringList symbols = {u"²"_s, u"≤"_s, u"√"_s, u"∑"_s, u"∈"_s, u"ℝ"_s, u"α"_s,   u"Ω"_s,
+    const QStringList symbols = {u"²"_s, u"≤"_s, u"√"_s, u"∑"_s,   u"∈"_s,      u"ℝ"_s, u"α"_s, u"Ω"_s,
                                  u"₂"_s, u"๕"_s, u"฿"_s, u"ฯลฯ"_s, u"ตร.ซม."_s, u"π"_s, u"∞"_s};
     for (const QString& symbol : symbols) {
         QAbstractButton* button = palette->symbolButton(symbol);
