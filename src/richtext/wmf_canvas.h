@@ -87,9 +87,11 @@ class WmfCanvas {
     virtual double textWidth(const WmfFont& font, const std::string& bytes) = 0;
 };
 
-// Whether the bytes are a Windows metafile (with or without its placeable header) whose records are consistent
-// with their sizes and with the input's length. Only such metafiles are handed to the player.
-bool isSoundWindowsMetafile(const unsigned char* data, std::size_t size);
+// The bytes of a Windows metafile (with or without its placeable header) made ready for the player: every record
+// checked against its size and the input's length, cut after the end record, and the header's file size, object
+// count and largest record set from the records themselves, since the player allocates by them. Empty when the
+// bytes are not a sound metafile; only sound metafiles are handed to the player.
+std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::size_t size);
 
 // Plays a Windows metafile onto a canvas of width x height pixels, scaled to fill it. False when the bytes are
 // not a sound metafile or the player fails.

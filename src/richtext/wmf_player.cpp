@@ -345,7 +345,8 @@ void installDevice(wmfAPI* api) {
 
 bool playWindowsMetafile(const unsigned char* data, std::size_t size, int width, int height, WmfCanvas& canvas) {
     if (data == nullptr || width <= 0 || height <= 0 || size > 0x7FFFFFFF) return false;
-    if (!isSoundWindowsMetafile(data, size)) return false;
+    std::vector<unsigned char> metafile = soundWindowsMetafile(data, size);
+    if (metafile.empty()) return false;
 
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof(options));
@@ -366,9 +367,7 @@ bool playWindowsMetafile(const unsigned char* data, std::size_t size, int width,
     fonts->user_data = nullptr;
     api->font_data = fonts;
     device(api)->canvas = &canvas;
-    // libwmf reads the buffer but takes it as non-const.
-    std::vector<unsigned char> copy(data, data + size);
-    bool ok = wmf_mem_open(api, copy.data(), static_cast<long>(copy.size())) == wmf_E_None;
+    bool ok = wmf_mem_open(api, metafile.data(), static_cast<long>(metafile.size())) == wmf_E_None;
     wmfD_Rect bbox{};
     if (ok) ok = wmf_scan(api, 0, &bbox) == wmf_E_None;
     if (ok)

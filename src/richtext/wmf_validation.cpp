@@ -1,7 +1,9 @@
 // Checks of Windows metafile bytes before they reach the metafile player, which trusts the counts and sizes
 // inside the records it plays.
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "richtext/wmf_canvas.h"
 
@@ -22,6 +24,14 @@ std::uint32_t u32(const unsigned char* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 std::int32_t s32(const unsigned char* p) { return static_cast<std::int32_t>(u32(p)); }
+void put16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v & 0xFF);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v) {
+    put16(p, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16(p + 2, static_cast<std::uint16_t>(v >> 16));
+}
 
 // A record's parameters: `words` 16-bit words at `p`.
 struct Params {
@@ -166,28 +176,54 @@ const unsigned char* headerStart(const unsigned char* data, std::size_t size, st
 
 }  // namespace
 
-bool isSoundWindowsMetafile(const unsigned char* data, std::size_t size) {
+std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::size_t size) {
     std::size_t offset = 0;
     const unsigned char* header = headerStart(data, size, &offset);
-    if (header == nullptr) return false;
+    if (header == nullptr) return {};
     const std::uint16_t type = u16(header);
     const std::uint16_t headerWords = u16(header + 2);
     const std::uint16_t version = u16(header + 4);
-    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) return false;
+    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) return {};
     std::size_t pos = offset + kHeaderSize;
     std::size_t records = 0;
+    std::size_t largest = 3;
+    std::size_t objects = 0;
+    bool ended = false;
     while (pos + 6 <= size) {
         const std::uint32_t words = u32(data + pos);
         const std::uint16_t function = u16(data + pos + 4);
-        if (function == 0) return true;  // the end record
-        if (words < 3 || words > (size - pos) / 2) return false;
-        if (++records > kMaxRecords) return false;
+        if (function == 0) {  // the end record
+            pos += 6;
+            ended = true;
+            break;
+        }
+        if (words < 3 || words > (size - pos) / 2) return {};
+        if (++records > kMaxRecords) return {};
         const Params params{data + pos + 6, words - 3};
-        if (!soundRecord(function, params)) return false;
+        if (!soundRecord(function, params)) return {};
+        if (function == 0x02FA || function == 0x02FB || function == 0x02FC || function == 0x00F7 ||
+            function == 0x0142 || function == 0x06FF) {
+            ++objects;
+        }
+        largest = std::max<std::size_t>(largest, words);
         pos += static_cast<std::size_t>(words) * 2;
     }
-    // No end record: acceptable only when the records used the bytes up exactly.
-    return pos == size && records > 0;
+    // Without an end record the records must use the bytes up exactly.
+    if (!ended && (pos != size || records == 0)) return {};
+
+    std::vector<unsigned char> sound(data, data + pos);
+    if (!ended) {
+        const unsigned char end[6] = {3, 0, 0, 0, 0, 0};
+        sound.insert(sound.end(), end, end + 6);
+    }
+    // The player sizes its buffers by the header: the header is made to tell the truth.
+    unsigned char* h = sound.data() + offset;
+    const std::size_t fileWords = (sound.size() - offset) / 2;
+    put32(h + 6, static_cast<std::uint32_t>(fileWords));
+    put16(h + 10,
+          static_cast<std::uint16_t>(std::min<std::size_t>(std::max<std::size_t>(u16(h + 10), objects), 0xFFFF)));
+    put32(h + 12, static_cast<std::uint32_t>(largest));
+    return sound;
 }
 
 bool windowsMetafileExtent(const unsigned char* data, std::size_t size, int* width, int* height) {

@@ -62,6 +62,7 @@ class TestRtfHostile : public QObject {
     void tooManyPictures();
     void unsoundMetafiles_data();
     void unsoundMetafiles();
+    void metafileHeaderThatLies();
 };
 
 void TestRtfHostile::survives_data() {
@@ -168,7 +169,7 @@ void TestRtfHostile::tooManyPictures() {
 void TestRtfHostile::unsoundMetafiles_data() {
     QTest::addColumn<QByteArray>("metafile");
     const QByteArray good = test::windowsMetafile("\xa1");
-    QTest::newRow("truncated") << good.left(good.size() - 20);
+    QTest::newRow("truncated inside a record") << good.left(good.size() - 17);
     QByteArray lyingSize = good;
     lyingSize[18] = char(0xff);  // first record claims far more words than there are
     lyingSize[19] = char(0x7f);
@@ -191,6 +192,22 @@ void TestRtfHostile::unsoundMetafiles() {
     QCOMPARE(found.size(), 1);
     // Kept as it came, to be written back.
     QCOMPARE(found.first().property(rtf::PictureDataProperty).toByteArray(), metafile);
+}
+
+// A header that claims a 4 GB record and no objects: the player is given the true figures and draws the picture.
+void TestRtfHostile::metafileHeaderThatLies() {
+    QByteArray metafile = test::windowsMetafile();
+    metafile.replace(10, 2, QByteArray(2, '\0'));             // objects
+    metafile.replace(12, 4, QByteArray(4, '\xff'));           // largest record, in words
+    metafile.replace(6, 4, QByteArray::fromHex("ffffff7f"));  // file size, in words
+    QTextDocument document;
+    const rtf::ReadReport report = rtf::read(
+        test::controlDocument("{\\pict\\wmetafile8\\picwgoal600\\pichgoal300 " + metafile.toHex() + "}"), &document);
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(u'|')));
+    const QList<QTextImageFormat> found = test::pictures(document);
+    QCOMPARE(found.size(), 1);
+    const QImage image = test::pictureImage(document, found.first());
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 3), QColor(0, 255, 0));
 }
 
 QTEST_MAIN(TestRtfHostile)
