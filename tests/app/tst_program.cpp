@@ -36,15 +36,20 @@ private slots:
         program.start(kProgram, {QStringLiteral("--data-dir"), folder});
         QVERIFY(program.waitForStarted());
         const QString store = folder + QStringLiteral("/book5.db");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(store) && QFileInfo(store).size() > 0, 20000);
+        // The store is complete once it opens with the store password and holds the password record.
+        auto complete = [&store] {
+            if (!QFileInfo::exists(store)) return false;
+            auto db = Database::open(store, QStringLiteral("wexa738"), Database::OpenMode::Existing);
+            return db.isOk() && db.value()->countRows(QStringLiteral("password1")) == 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(complete(), 30000);
         QVERIFY(program.state() == QProcess::Running);  // it shows its screens and waits for the user
         program.kill();
         program.waitForFinished();
         QVERIFY(QFileInfo(folder + QStringLiteral("/emathpic")).isDir());
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/velloq.ini")));
-        auto db = Database::open(store, QStringLiteral("wexa738"), Database::OpenMode::Existing);
-        QVERIFY2(db.isOk(), qPrintable(db.message()));
-        QCOMPARE(db.value()->countRows(QStringLiteral("password1")), 1);
+        QCOMPARE(QFileInfo(store).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     void unknownOptionIsRefused() {
