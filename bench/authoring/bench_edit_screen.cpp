@@ -109,7 +109,8 @@ static void BM_EditScreenNextPrevious999(benchmark::State& state) {
             screen->previousItem();
             --position;
         }
-        if (position == kItems - 2 || position == 1) forward = !forward;  // turn before the ends' messages
+        // Turn at the last and the first item, before a step past an end would bring up its message.
+        if ((forward && position == kItems - 1) || (!forward && position == 0)) forward = !forward;
     }
     if (!app->dialogs.messages().isEmpty()) state.SkipWithError("a message came up during the walk");
 }

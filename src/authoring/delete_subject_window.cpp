@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 
 DeleteSubjectWindow::DeleteSubjectWindow(AppContext& context) : Screen(context, u"Form40"_s) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ"_s);
+    setMinimumWidth(420);
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* row = new QHBoxLayout(central);

@@ -59,12 +59,10 @@ private slots:
         QCOMPARE(other.itemsInTableOrder(), QStringList{u"001=X"_s});  // another subject keeps its items
         QCOMPARE(bank.app.db().countRows(u"book"_s), 2);               // and the subject itself stays
         // An emptied subject proposes "001" on the add screen.
-        if (bank.app.host->knows(u"Form13"_s)) {
-            bank.app.host->hide(kForm);
-            bank.app.show(u"Form13"_s);
-            test::AppFixture::settle();
-            QCOMPARE(bank.control<QLineEdit>(u"Form13"_s, u"Text1"_s)->text(), u"001"_s);
-        }
+        bank.app.host->hide(kForm);
+        bank.app.show(u"Form13"_s);
+        test::AppFixture::settle();
+        QCOMPARE(bank.control<QLineEdit>(u"Form13"_s, u"Text1"_s)->text(), u"001"_s);
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 

@@ -1,8 +1,16 @@
 // The edit screen on a real store and content folder, in file mode and plain mode: showing, walking, finding,
 // the answer matching, saving (all boxes checked first) and deleting with renumbering.
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "authoring/bank_progress_dialog.h"
+#include "authoring/font_menu.h"
+#include "authoring/renumber.h"
+#include "authoring/rich_text_toolbar.h"
 
 #include "authoring/edit_item_screen.h"
 #include "authoring/item_edit_rules.h"
@@ -404,6 +412,106 @@ private slots:
         QCOMPARE(bank.itemsInTableOrder(), (QStringList{u"001=1"_s, u"002=2"_s, u"003=3"_s}));
         QCOMPARE(bank.shownItem(), shown(true, u"002"_s, u"2"_s));
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
+    }
+
+    // Each box has its toolbar with the edit screen's button names; the font menu aims at the stem or choice 1 … 4
+    // box that had the focus last, never at choice 5.
+    void toolbarsAndFontMenu() {
+        EditBank bank(true);
+        bank.addItems(1);
+        EditItemScreen* screen = bank.openEditScreen();
+        screen->resize(1100, 820);
+        QApplication::setActiveWindow(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        const QStringList frames{u"Frame6"_s, u"Frame2"_s, u"Frame3"_s, u"Frame4"_s, u"Frame5"_s, u"Frame7"_s};
+        const QStringList boxes{u"RichTextBox1"_s, u"RichTextBox2"_s, u"RichTextBox3"_s,
+                                u"RichTextBox4"_s, u"RichTextBox5"_s, u"RichTextBox7"_s};
+        for (int i = 0; i < frames.size(); ++i) {
+            auto* bar = bank.control<RichTextToolbar>(kForm, frames[i]);
+            QVERIFY2(bar, qPrintable(frames[i]));
+            QCOMPARE(bar->box(), bank.box(boxes[i]));
+        }
+        QCOMPARE(bank.control<RichTextToolbar>(kForm, u"Frame6"_s)->button(RichTextToolbar::Command::Object)->objectName(),
+                 u"Command12"_s);
+        QCOMPARE(bank.control<RichTextToolbar>(kForm, u"Frame7"_s)->button(RichTextToolbar::Command::Font)->objectName(),
+                 u"Command77"_s);
+        auto* menu = screen->findChild<QAction*>(u"mfont1"_s);
+        QVERIFY(menu);
+        QCOMPARE(menu->shortcut(), QKeySequence(u"Ctrl+Y"_s));
+        QCOMPARE(screen->focusMarks().marked(), -1);
+
+        bank.box(u"RichTextBox3"_s)->setFocus();
+        bank.box(u"RichTextBox3"_s)->selectAll();
+        bank.box(u"RichTextBox7"_s)->setFocus();
+        bank.box(u"RichTextBox7"_s)->selectAll();
+        QCOMPARE(screen->focusMarks().marked(), 2);
+        QFont chosen(u"Garuda"_s);
+        chosen.setPointSizeF(22);
+        bank.app.dialogs.answerFont(chosen);
+        bank.trigger(kForm, u"mfont1"_s);
+        QCOMPARE(bank.box(u"RichTextBox3"_s)->selFontSize(), std::optional<double>(22));
+        QVERIFY(bank.box(u"RichTextBox7"_s)->selFontSize() != std::optional<double>(22));
+        VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
+    }
+
+    // A picture changed in the picture-change window reaches the record with the next save; coming back from the
+    // window keeps the item on screen with what was typed into it.
+    void aChangedPictureIsSavedWithTheItem() {
+        EditBank bank(true);
+        bank.addItems(3);
+        EditItemScreen* screen = bank.openEditScreen();
+        bank.click(kForm, u"Command3"_s);  // item 002
+        screen->form()->choice(2)->setText(u"typed before the picture"_s);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString picture = bank.app.store.path(u"choice2.png"_s);
+        QVERIFY(image.save(picture));
+
+        bank.click(kForm, u"Command8"_s);  // the picture of choice 2: slot 3
+        QVERIFY(bank.app.host->isVisible(u"Form18"_s));
+        QVERIFY(bank.app.state.picture_slot_flags[3]);
+        bank.app.dialogs.answerOpenFile(picture);
+        bank.click(u"Form18"_s, u"Command1"_s);
+        bank.click(u"Form18"_s, u"Command2"_s);
+        bank.click(u"Form18"_s, u"Command3"_s);
+        QCOMPARE(bank.app.dialogs.messages(), QStringList{u"แก้ไขรูปภาพแล้ว"_s});
+        QCOMPARE(bank.app.state.edit_picture_paths[3], picture);
+        QCOMPARE(bank.edit(u"Text1"_s)->text(), u"002"_s);
+        QCOMPARE(screen->form()->choice(2)->text(), u"typed before the picture"_s);
+
+        bank.fillFacts();
+        bank.click(kForm, u"Command1"_s);
+        QCOMPARE(bank.field(u"002"_s, item::pic3).toString(), picture);
+        QVERIFY(!bank.field(u"001"_s, item::pic3).isValid());
+        // The next item shows with no picture change pending.
+        bank.click(kForm, u"Command3"_s);
+        QCOMPARE(bank.app.state.edit_picture_paths[3], QString());
+        VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
+    }
+
+    void passageButtonOpensTheEditor() {
+        EditBank bank(true);
+        bank.addItems(1);
+        bank.openEditScreen();
+        bank.click(kForm, u"Command11"_s);
+        QVERIFY(bank.app.state.passage_edit_open);
+        QVERIFY(bank.app.host->isVisible(u"Form23"_s));
+    }
+
+    // A delete that renumbers many items shows its progress once it takes longer than a blink.
+    void progressDialogOnABigDelete() {
+        EditBank bank(true);
+        bank.addItems(30);
+        QWidget parent;
+        BankProgressDialog progress(&parent, u"ลบข้อมูล"_s, 0);
+        auto outcome = deleteItemAndRenumber(bank.app.db(), bank.subject, bank.items.paths, 0, u"001"_s,
+                                             progress.callback());
+        QVERIFY(outcome.isOk());
+        QCOMPARE(outcome.value().renumbered, 29);
+        QVERIFY(progress.wasShown());
+        auto* dialog = parent.findChild<QProgressDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->value(), dialog->maximum());
     }
 
     void mainMenuButtonOpensTheLogin() {
