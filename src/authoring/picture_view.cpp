@@ -68,7 +68,7 @@ Result<QImage> readPictureFile(const QString& path) {
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     QImage image;
-    if (rtf::isSoundWindowsMetafile(data, static_cast<std::size_t>(bytes.size()))) {
+    if (!rtf::soundWindowsMetafile(data, static_cast<std::size_t>(bytes.size())).empty()) {
         image = rtf::renderWindowsMetafile(bytes, metafileSize(bytes));
     } else {
         image = readImage(bytes);

@@ -19,8 +19,15 @@ ReadReport readInto(const QByteArray& rtf, QTextDocument* document) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
+    // One edit block: the layout runs once for the whole document instead of after every piece of text.
+    QTextCursor batch(document);
+    batch.beginEditBlock();
     RtfReader reader(rtf, document);
     ReadReport report = reader.read();
+    batch.endEditBlock();
+    // The reader's last step sets a block format, which leaves a visible box unpainted until its next resize:
+    // have the whole document laid out again.
+    document->markContentsDirty(0, document->characterCount());
     if (!looksLikeRtf(rtf)) {
         report.ok = false;
         report.problems.prepend(u"ข้อมูลนี้ไม่ใช่เอกสาร RTF"_s);
