@@ -279,15 +279,7 @@ void RichTextToolbar::insertObject() {
 
 void RichTextToolbar::insertSymbol(const QString& symbol) {
     QTextCursor cursor = m_box->textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    // Next to text of a symbol font (read from older documents) the symbol takes the box's own font: symbol
-    // fonts here do not draw Unicode characters.
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && families.first().startsWith(u"Symbol"_s, Qt::CaseInsensitive)) {
-        format.clearProperty(QTextFormat::FontFamilies);
-        format.clearProperty(QTextFormat::FontFamily);
-    }
-    cursor.insertText(symbol, format);
+    cursor.insertText(symbol, cursor.charFormat());
     m_box->setTextCursor(cursor);
 }
 

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "richtext/font_family.h"
 #include "richtext/picture_file.h"
 
 namespace velloq {
@@ -193,14 +194,14 @@ void RichTextBox::setSelColor(const QColor& color) {
 std::optional<QString> RichTextBox::selFontName() const {
     const QString fallback = document()->defaultFont().family();
     return common<QString>([&](const QTextCharFormat& f) {
-        const QStringList families = f.fontFamilies().toStringList();
-        return families.isEmpty() || families.first().isEmpty() ? fallback : families.first();
+        const QString family = rtf::fontFamily(f);
+        return family.isEmpty() ? fallback : family;
     });
 }
 
 void RichTextBox::setSelFontName(const QString& family) {
     QTextCharFormat format;
-    format.setFontFamilies({family});
+    rtf::setFontFamily(format, family);
     mergeCurrentCharFormat(format);
 }
 

@@ -3,6 +3,7 @@
 #include <QTextBlockFormat>
 #include <QTextDocument>
 
+#include "richtext/font_family.h"
 #include "richtext/rtf_reader.h"
 
 namespace velloq::rtf {
@@ -154,7 +155,7 @@ int RtfReader::codePageOf(int fontNumber) {
     if (const Font* font = fontOf(fontNumber)) {
         if (font->charset == 2) {
             codePage =
-                font->name.startsWith(u"Symbol"_s, Qt::CaseInsensitive) ? kSymbolCodePage : kPrivateSymbolCodePage;
+                isSymbolFamily(font->name) ? kSymbolCodePage : kPrivateSymbolCodePage;
         } else if (font->codePage > 0 && font->codePage != 1) {
             codePage = font->codePage;
         } else if (font->charset >= 0) {
@@ -170,7 +171,11 @@ QTextCharFormat RtfReader::charFormat(const CharState& state) {
     if (m_formatValid && state == m_formatState) return m_format;
     QTextCharFormat f;
     if (const Font* font = fontOf(state.font); font != nullptr && !font->name.isEmpty()) {
-        f.setFontFamilies(QStringList{font->name});
+        if (codePageOf(state.font) == kSymbolCodePage) {
+            f.setProperty(SymbolFontProperty, font->name);  // its bytes became Unicode characters
+        } else {
+            f.setFontFamilies(QStringList{font->name});
+        }
     }
     f.setFontPointSize(state.halfPoints / 2.0);
     f.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "richtext/code_page.h"
+#include "richtext/font_family.h"
 #include "richtext/rtf_picture.h"
 
 namespace velloq::rtf {
@@ -19,14 +20,6 @@ namespace {
 long long twips(double pixels) { return std::llround(pixels * kTwipsPerPixel); }
 
 bool sameLength(double a, double b) { return std::fabs(a - b) < 0.01; }
-
-QString firstFamily(const QTextCharFormat& format) {
-    const QStringList families = format.fontFamilies().toStringList();
-    for (const QString& f : families) {
-        if (!f.isEmpty()) return f;
-    }
-    return {};
-}
 
 const char* hexDigits = "0123456789abcdef";
 
@@ -47,8 +40,6 @@ bool hasWritable(QStringView text) {
 }
 
 }  // namespace
-
-bool isSymbolFamily(const QString& family) { return family.startsWith(u"Symbol"_s, Qt::CaseInsensitive); }
 
 RtfWriter::RtfWriter(const QTextDocument& document) : m_document(document), m_defaultFont(document.defaultFont()) {}
 
@@ -107,7 +98,7 @@ int RtfWriter::colorIndex(QRgb color) {
 
 RtfWriter::RunFormat RtfWriter::resolve(const QTextCharFormat& format) {
     RunFormat r;
-    QString family = firstFamily(format);
+    QString family = fontFamily(format);
     if (family.isEmpty()) family = m_defaultFont.family();
     family = writtenFamily(family);
     r.font = fontIndex(family);

@@ -60,7 +60,4 @@ class RtfWriter {
     QList<QRgb> m_colors;
 };
 
-// Whether a font family is a symbol font, whose characters are written as its bytes.
-bool isSymbolFamily(const QString& family);
-
 }  // namespace velloq::rtf

@@ -17,6 +17,7 @@
 #include "authoring/symbol_palette.h"
 #include "content/content_box.h"
 #include "recording_dialogs.h"
+#include "richtext/font_family.h"
 #include "richtext/rich_text_box.h"
 #include "rtf_fixtures.h"
 
@@ -484,10 +485,13 @@ void TestRichTextToolbar::paletteSymbolNextToSymbolFontText() {
     desk.click(Command::Object);
     QTest::mouseClick(desk.toolbars.first()->palette()->symbolButton(u"α"_s), Qt::LeftButton);
     QCOMPARE(box->text(), u"aπα"_s);
+    // The symbol continues the text before it: bold, in the Symbol font, drawn by the box's font like π.
     const QTextCharFormat inserted = formatAt(box, 2);
-    QVERIFY(!inserted.fontFamilies().toStringList().value(0).startsWith(u"Symbol"_s));
-    QVERIFY(inserted.fontWeight() >= QFont::DemiBold);  // the rest of the format is kept
-    QCOMPARE(formatAt(box, 1).fontFamilies().toStringList(), QStringList{u"Symbol"_s});
+    QVERIFY(inserted.fontWeight() >= QFont::DemiBold);
+    QCOMPARE(rtf::fontFamily(inserted), u"Symbol"_s);
+    QVERIFY(inserted.fontFamilies().toStringList().isEmpty());
+    // Both are written as one Symbol run, each with its Symbol byte for the old control.
+    QVERIFY2(box->textRtf().contains("\\u960\\'70\\u945\\'61"), box->textRtf().constData());
 }
 
 void TestRichTextToolbar::screenshot() {

@@ -6,6 +6,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include "richtext/font_family.h"
 #include "richtext/rtf_picture.h"
 
 namespace velloq::test {
@@ -132,8 +133,8 @@ QStringList describe(const QTextDocument& document) {
                                  .arg(QString::fromLatin1(data.toHex().left(64)));
                     continue;
                 }
-                const QStringList families = f.fontFamilies().toStringList();
-                const QString family = families.isEmpty() ? base.family() : families.first();
+                QString family = rtf::fontFamily(f);
+                if (family.isEmpty()) family = base.family();
                 const double size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
                 lines << u"char U+%1 %2 %3pt w%4 i%5 u%6 s%7 v%8 fg=%9 bg=%10"_s
                              .arg(c.unicode(), 4, 16, QLatin1Char('0'))

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
@@ -93,6 +94,7 @@ class TestRichTextBox : public QObject {
     void selectionFormats();
     void alignment();
     void typingWithBoldSet();
+    void symbolFontChosenAndLeft();
     void equalContentEqualRtf();
     void saveAndLoad();
     void fileNameOfMissingFile();
@@ -257,6 +259,35 @@ void TestRichTextBox::typingWithBoldSet() {
     QCOMPARE(boldAt(2, 2), std::optional<bool>(true));
     QCOMPARE(boldAt(4, 1), std::optional<bool>(false));
     QCOMPARE(boldAt(1, 2), std::nullopt);
+}
+
+// Choosing the Symbol font keeps the characters drawable (no Symbol family for display) and writes them in the
+// Symbol font; choosing another font afterwards leaves the Symbol font behind.
+void TestRichTextBox::symbolFontChosenAndLeft() {
+    RichTextBox box;
+    box.setText(u"x π≤ y"_s);
+    box.setSelStart(2);
+    box.setSelLength(2);
+    box.setSelFontName(u"Symbol"_s);
+    QCOMPARE(box.selFontName(), std::optional<QString>(u"Symbol"_s));
+    QCOMPARE(box.text(), u"x π≤ y"_s);
+    QTextCursor cursor(box.document());
+    cursor.setPosition(3);
+    QVERIFY(cursor.charFormat().fontFamilies().toStringList().isEmpty());
+    const QByteArray written = box.textRtf();
+    QVERIFY2(written.contains("\\fcharset2 Symbol;"), written.constData());
+    QVERIFY2(written.contains("\\u960\\'70\\u8804\\'a3"), written.constData());
+
+    RichTextBox reread;
+    reread.setTextRtf(written);
+    QCOMPARE(reread.textRtf(), written);
+    reread.setSelStart(2);
+    reread.setSelLength(2);
+    QCOMPARE(reread.selFontName(), std::optional<QString>(u"Symbol"_s));
+
+    box.setSelFontName(u"Courier New"_s);
+    QCOMPARE(box.selFontName(), std::optional<QString>(u"Courier New"_s));
+    QVERIFY(!box.textRtf().contains("Symbol"));
 }
 
 void TestRichTextBox::equalContentEqualRtf() {

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextImageFormat>
 
+#include "richtext/font_family.h"
 #include "richtext/rich_text_box.h"
 #include "richtext/rtf_picture.h"
 #include "rtf_fixtures.h"
@@ -69,7 +70,7 @@ void TestRichTextBoxClipboard::pasteBetweenBoxesKeepsBoldAndSymbol() {
     QCOMPARE(formatAt(to, 3).fontWeight(), int(QFont::Bold));
     QCOMPARE(formatAt(to, 4).fontWeight(), int(QFont::Bold));
     QVERIFY(formatAt(to, 1).fontWeight() < QFont::DemiBold);
-    QCOMPARE(formatAt(to, 6).fontFamilies().toStringList(), QStringList{u"Symbol"_s});
+    QCOMPARE(rtf::fontFamily(formatAt(to, 6)), u"Symbol"_s);
     QCOMPARE(to.selStart(), 7);  // the caret after what was pasted
 
     // What was pasted is written as it was copied.

@@ -3,11 +3,14 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "richtext/font_family.h"
 #include "richtext/rtf.h"
 #include "richtext/rtf_picture.h"
 #include "rtf_fixtures.h"
@@ -22,6 +25,7 @@ class TestRtfReader : public QObject {
     void visibleText_data();
     void visibleText();
     void characterFormats();
+    void symbolFontTextIsDrawn();
     void fontNames_data();
     void fontNames();
     void paragraphFormats();
@@ -138,7 +142,8 @@ void TestRtfReader::characterFormats() {
     QCOMPARE(format(9).fontPointSize(), 20.0);
     QCOMPARE(format(10).foreground().color(), QColor(255, 0, 0));
     QCOMPARE(format(11).background().color(), QColor(0, 0, 255));
-    QCOMPARE(format(12).fontFamilies().toStringList(), QStringList{u"Symbol"_s});
+    QCOMPARE(rtf::fontFamily(format(12)), u"Symbol"_s);
+    QVERIFY(format(12).fontFamilies().toStringList().isEmpty());  // drawn by the document's font
     const QTextCharFormat z = format(13);
     QVERIFY(z.fontWeight() >= QFont::DemiBold && z.fontItalic() && !z.fontUnderline());
     const QTextCharFormat y = format(14);
@@ -178,7 +183,34 @@ void TestRtfReader::fontNames() {
     QCOMPARE(rtf::plainText(document), text);
     QTextCursor cursor(&document);
     cursor.setPosition(1);
-    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{family});
+    QCOMPARE(rtf::fontFamily(cursor.charFormat()), family);
+}
+
+// Text read from the Symbol font is drawn exactly like the same characters typed in the document's font (a
+// family named Symbol would draw them blank).
+void TestRtfReader::symbolFontTextIsDrawn() {
+    const auto render = [](QTextDocument& document) {
+        document.setDefaultFont(QFont(u"DejaVu Sans"_s, 20));
+        QImage image(240, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document.drawContents(&painter);
+        return image;
+    };
+    QTextDocument read;
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+              "\\f1\\fs40 p\\'a3D}",
+              &read);
+    QCOMPARE(rtf::plainText(read), u"π≤Δ"_s);
+    QTextDocument typed;
+    QTextCharFormat size;
+    size.setFontPointSize(20);
+    QTextCursor(&typed).insertText(u"π≤Δ"_s, size);
+    const QImage drawn = render(read);
+    QImage blank(drawn.size(), drawn.format());
+    blank.fill(Qt::white);
+    QVERIFY(drawn != blank);
+    QCOMPARE(drawn, render(typed));
 }
 
 void TestRtfReader::paragraphFormats() {
