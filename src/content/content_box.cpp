@@ -1,7 +1,6 @@
 #include "content/content_box.h"
 
 #include <QDir>
-#include <QTextCursor>
 
 #include "content/content_file.h"
 #include "richtext/rich_text_box.h"
@@ -16,12 +15,7 @@ Status showContentFile(const QString& path, RichTextBox* box, const QString& key
         box->clear();
         return rtf.status();
     }
-    // One edit block: a shown box then lays the new content out once, not after every piece the reader inserts.
-    QTextCursor batch(box->document());
-    batch.beginEditBlock();
-    const bool shown = box->setTextRtf(rtf.value()).ok;
-    batch.endEditBlock();
-    if (!shown) {
+    if (!box->setTextRtf(rtf.value()).ok) {
         box->clear();
         return Status::error(
             u"อ่าน%1ไม่ได้: แฟ้ม %2 ไม่ใช่เอกสาร RTF"_s.arg(describeContentFile(path), QDir::toNativeSeparators(path)));

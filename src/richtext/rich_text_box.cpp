@@ -1,10 +1,12 @@
 #include "richtext/rich_text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -48,7 +50,16 @@ rtf::ReadReport RichTextBox::setTextRtf(const QByteArray& rtf) {
         setPlainText(QString::fromUtf8(rtf));
         return {};
     }
-    const rtf::ReadReport report = rtf::read(rtf, document());
+    // The box hears of the new content once, when it is all in: the old content going would otherwise hide the
+    // scroll bar and the new content show it again, each time laying the whole text out anew.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    rtf::ReadReport report;
+    {
+        const QSignalBlocker quiet(layout);
+        report = rtf::read(rtf, document());
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    emit layout->update(QRectF(QPointF(0, 0), layout->documentSize().expandedTo(viewport()->size())));
     setTextCursor(QTextCursor(document()));
     return report;
 }

@@ -25,9 +25,6 @@ ReadReport readInto(const QByteArray& rtf, QTextDocument* document) {
     RtfReader reader(rtf, document);
     ReadReport report = reader.read();
     batch.endEditBlock();
-    // The reader's last step sets a block format, which leaves a visible box unpainted until its next resize:
-    // have the whole document laid out again.
-    document->markContentsDirty(0, document->characterCount());
     if (!looksLikeRtf(rtf)) {
         report.ok = false;
         report.problems.prepend(u"ข้อมูลนี้ไม่ใช่เอกสาร RTF"_s);

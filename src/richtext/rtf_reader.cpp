@@ -32,7 +32,7 @@ ReadReport RtfReader::read() {
     }
     flushText();
     if (!m_paragraphPending) {
-        const Group& g = m_groups.last();
+        const Group& g = m_documentGroup ? *m_documentGroup : m_groups.last();
         m_cursor.setBlockFormat(blockFormat(g.para));
         m_cursor.setBlockCharFormat(charFormat(g.chars));
     }
@@ -136,6 +136,7 @@ void RtfReader::endGroup(qsizetype end) {
     const Group group = m_groups.last();
     if (group.destination == Destination::FontTable && m_fontEntry) commitFont();
     const bool pictureEnds = m_picture && m_pictureDepth == m_groups.size();
+    if (m_groups.size() == 2) m_documentGroup = group;
     m_groups.removeLast();
     if (pictureEnds) finishPicture();
     if (group.capture != Capture::None) finishCapture(group, end);

@@ -136,6 +136,9 @@ class RtfReader {
     ReadReport m_report;
 
     QList<Group> m_groups;
+    // The document's own group as it closed: the paragraph properties in force at the end of the document are
+    // those of the last paragraph.
+    std::optional<Group> m_documentGroup;
     int m_overflow = 0;  // groups opened beyond the depth limit, skipped whole
     bool m_started = false;
     bool m_done = false;

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
@@ -78,6 +81,16 @@ QByteArray readFile(const QString& path) {
 
 int pictureCount(const RichTextBox& box) { return static_cast<int>(test::pictures(*box.document()).size()); }
 
+// Collects what is painted of a widget.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+    QRegion region;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Property)
@@ -94,6 +107,7 @@ class TestRichTextBox : public QObject {
     void selectionFormats();
     void alignment();
     void typingWithBoldSet();
+    void shownBoxPaintsNewContent();
     void symbolFontChosenAndLeft();
     void equalContentEqualRtf();
     void saveAndLoad();
@@ -259,6 +273,42 @@ void TestRichTextBox::typingWithBoldSet() {
     QCOMPARE(boldAt(2, 2), std::optional<bool>(true));
     QCOMPARE(boldAt(4, 1), std::optional<bool>(false));
     QCOMPARE(boldAt(1, 2), std::nullopt);
+}
+
+// A box on screen paints what it is given at once, exactly as a box given the same content before it was shown
+// (it once stayed blank until resized).
+void TestRichTextBox::shownBoxPaintsNewContent() {
+    const QList<QByteArray> contents = {
+        test::controlDocument("\\qc\\fs40 \\'a1\\'d2\\'c3\\par x\\par y\\par z\\par w"),
+        test::controlDocument("{\\b y}\\par\\pard\\ri200\\qr z"),
+        test::controlDocument("\\fs20 one line"),
+        test::controlDocument(QByteArray("\\fs28 ").append(QByteArray("\\'a1\\'d2\\'c3 long\\par ").repeated(12))),
+        test::controlDocument("\\fs20 short again"),
+        test::controlDocument("\\li400\\sb200 \\'a1\\par\\pard\\qj \\'a2\\par\\pard\\qc\\sa300 \\'a3\\par"),
+    };
+    RichTextBox box;
+    box.resize(300, 140);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    PaintedRegion painted(box.viewport());
+    for (const QByteArray& rtf : contents) {
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        box.setTextRtf(rtf);
+        // The whole viewport is painted again, not only the caret's place.
+        QTRY_VERIFY(painted.region.contains(box.viewport()->rect()));
+        RichTextBox fresh;
+        fresh.setTextRtf(rtf);
+        fresh.resize(box.size());
+        fresh.move(box.pos() + QPoint(0, 200));
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        fresh.clearFocus();  // no caret in either
+        box.clearFocus();
+        QCOMPARE(box.verticalScrollBar()->isVisible(), fresh.verticalScrollBar()->isVisible());
+        QCOMPARE(box.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
+        QCOMPARE(box.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    }
 }
 
 // Choosing the Symbol font keeps the characters drawable (no Symbol family for display) and writes them in the

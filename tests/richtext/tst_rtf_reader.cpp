@@ -242,6 +242,12 @@ void TestRtfReader::paragraphFormats() {
     QCOMPARE(b.text(), u"l"_s);
     QVERIFY(b.blockFormat().alignment() & Qt::AlignLeft);
     QCOMPARE(b.blockFormat().leftMargin(), 0.0);
+
+    // The last paragraph, with no \par after it, has the properties in force where the document ends.
+    rtf::read(test::controlDocument("a\\par\\pard\\qr\\ri300 b"), &document);
+    QCOMPARE(document.blockCount(), 2);
+    QVERIFY(document.lastBlock().blockFormat().alignment() & Qt::AlignRight);
+    QCOMPARE(document.lastBlock().blockFormat().rightMargin(), 20.0);
 }
 
 void TestRtfReader::emptyParagraphKeepsItsFormat() {
