@@ -18,7 +18,7 @@ namespace {
 QByteArray cp874(const QString& text) {
     QByteArray out;
     for (const QChar c : text) {
-        const int b = velloq::rtf::unicodeToCp874(c.unicode());
+        const int b = velloq::unicodeToCp874(c.unicode());
         if (b < 0x80) {
             out += b < 0 ? '?' : static_cast<char>(b);
         } else {

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "platform/thai_code_page.h"
 #include "refdata/sheet_builder.h"
 #include "refdata/workbook_messages.h"
 
@@ -14,40 +15,10 @@ namespace {
 constexpr char16_t Quote = u'"';
 constexpr qsizetype ProgressStep = 64 * 1024;
 
-// Code page 874 bytes 0x80-0xA0 that stand for characters (the others in that range stand for none).
-char16_t cp874High(uchar byte) {
-    switch (byte) {
-        case 0x80: return 0x20AC;
-        case 0x85: return 0x2026;
-        case 0x91: return 0x2018;
-        case 0x92: return 0x2019;
-        case 0x93: return 0x201C;
-        case 0x94: return 0x201D;
-        case 0x95: return 0x2022;
-        case 0x96: return 0x2013;
-        case 0x97: return 0x2014;
-        case 0xA0: return 0x00A0;
-        default: break;
-    }
-    if (byte >= 0xA1 && byte <= 0xDA) return char16_t(0x0E01 + (byte - 0xA1));  // ก … ฺ
-    if (byte >= 0xDF && byte <= 0xFB) return char16_t(0x0E3F + (byte - 0xDF));  // ฿ … ๛
-    return 0xFFFD;
-}
-
 }  // namespace
 
 CsvReader::CsvReader(QByteArray bytes, QString fileName, QString sheetName)
     : m_bytes(std::move(bytes)), m_fileName(std::move(fileName)), m_sheetName(std::move(sheetName)) {}
-
-QString CsvReader::decodeCp874(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char c : bytes) {
-        const uchar byte = uchar(c);
-        *out++ = byte < 0x80 ? char16_t(byte) : cp874High(byte);
-    }
-    return text;
-}
 
 QString CsvReader::decode(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {

@@ -21,7 +21,6 @@ public:
     bool acceptsAnySheetName() const override { return true; }
 
     static QString decode(const QByteArray& bytes);
-    static QString decodeCp874(const QByteArray& bytes);
     static QChar detectSeparator(QStringView text);
 
 private:

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/thai_code_page.h"
+
 namespace velloq::rtf {
 
 namespace {
@@ -18,36 +20,6 @@ constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192
                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t cp874ToUnicode(unsigned char b) {
-    if (b < 0x80) return b;
-    switch (b) {
-        case 0x80:
-            return 0x20AC;
-        case 0x85:
-            return 0x2026;
-        case 0x91:
-            return 0x2018;
-        case 0x92:
-            return 0x2019;
-        case 0x93:
-            return 0x201C;
-        case 0x94:
-            return 0x201D;
-        case 0x95:
-            return 0x2022;
-        case 0x96:
-            return 0x2013;
-        case 0x97:
-            return 0x2014;
-        case 0xA0:
-            return 0x00A0;
-        default:
-            break;
-    }
-    if (b >= 0xA1 && b <= 0xFB && !(b >= 0xDB && b <= 0xDE)) return static_cast<char16_t>(b + 0x0D60);
-    return kReplacement;
-}
 
 char16_t cp1252ToUnicode(unsigned char b) {
     if (b >= 0x80 && b < 0xA0) return kCp1252High[b - 0x80];
@@ -201,38 +173,6 @@ int unicodeToSymbol(char32_t character) {
         if (kSymbol[i] != 0 && kSymbol[i] == character) return static_cast<int>(i + 0x20);
     }
     return -1;
-}
-
-int unicodeToCp874(char32_t character) {
-    if (character < 0x80) return static_cast<int>(character);
-    if (character >= 0x0E01 && character <= 0x0E5B) {
-        const int byte = static_cast<int>(character - 0x0D60);
-        return cp874ToUnicode(static_cast<unsigned char>(byte)) == character ? byte : -1;
-    }
-    switch (character) {
-        case 0x20AC:
-            return 0x80;
-        case 0x2026:
-            return 0x85;
-        case 0x2018:
-            return 0x91;
-        case 0x2019:
-            return 0x92;
-        case 0x201C:
-            return 0x93;
-        case 0x201D:
-            return 0x94;
-        case 0x2022:
-            return 0x95;
-        case 0x2013:
-            return 0x96;
-        case 0x2014:
-            return 0x97;
-        case 0x00A0:
-            return 0xA0;
-        default:
-            return -1;
-    }
 }
 
 CodePage::CodePage(int number) : m_number(number) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/thai_code_page.h"
+
 namespace velloq::rtf {
 
 // Pseudo code page of fonts whose bytes are Symbol-font characters (mapped to their Unicode characters).
@@ -19,8 +21,6 @@ int codePageForCharset(int charset);
 char16_t symbolToUnicode(unsigned char byte);
 // The Symbol-font byte that shows this character, or -1.
 int unicodeToSymbol(char32_t character);
-// The code page 874 byte of this character, or -1.
-int unicodeToCp874(char32_t character);
 
 // Decodes the bytes of one Windows code page. Code pages 874 and 1252 and the symbol fonts come from built-in
 // tables, the others from iconv. Bytes that the code page does not define become U+FFFD.
