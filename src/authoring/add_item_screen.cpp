@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "app/shared_state.h"
 #include "authoring/bank_progress_dialog.h"
@@ -77,25 +78,6 @@ ItemFormNames addScreenNames() {
     return n;
 }
 
-QLabel* label(const QString& text, const QString& name, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* lineEdit(const QString& name, const QString& tip, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (!tip.isEmpty()) e->setToolTip(tip);
-    return e;
-}
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 NewItem::Box boxContent(const RichTextBox* box) { return {box->textRtf(), box->text(), ItemForm::isBlank(box)}; }
 
 }  // namespace
@@ -108,16 +90,16 @@ AddItemScreen::AddItemScreen(AppContext& context)
     auto* column = new QVBoxLayout(central);
 
     auto* top = new QHBoxLayout;
-    QLabel* headingLabel = label(u"รายการเพิ่มข้อสอบ"_s, u"Label2"_s, central);
+    QLabel* headingLabel = named<QLabel>(u"Label2"_s, central, u"รายการเพิ่มข้อสอบ"_s);
     QFont headingFont = headingLabel->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     headingLabel->setFont(headingFont);
-    m_number = lineEdit(u"Text1"_s, u"ข้อที่"_s, central);
+    m_number = withToolTip(named<QLineEdit>(u"Text1"_s, central), u"ข้อที่"_s);
     m_number->setFixedWidth(kNumberWidth);
     top->addWidget(headingLabel);
     top->addStretch(1);
-    top->addWidget(label(u"ข้อที่"_s, u"Label10"_s, central));
+    top->addWidget(named<QLabel>(u"Label10"_s, central, u"ข้อที่"_s));
     top->addWidget(m_number);
     column->addLayout(top);
 
@@ -155,18 +137,18 @@ QWidget* AddItemScreen::buildBottom(QWidget* parent) {
     auto* bottom = new QWidget(parent);
     auto* grid = new QGridLayout(bottom);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_itemR = lineEdit(u"Text20"_s, u"ค่าอำนาจจำแนก"_s, bottom);
-    m_itemP = lineEdit(u"Text21"_s, u"ค่าความยาก"_s, bottom);
+    m_itemR = withToolTip(named<QLineEdit>(u"Text20"_s, bottom), u"ค่าอำนาจจำแนก"_s);
+    m_itemP = withToolTip(named<QLineEdit>(u"Text21"_s, bottom), u"ค่าความยาก"_s);
     m_itemR->setFixedWidth(kStatisticWidth);
     m_itemP->setFixedWidth(kStatisticWidth);
     auto* zero = new QPushButton(bottom);
     zero->setObjectName(u"Command9"_s);
     zero->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    m_date = lineEdit(u"Text22"_s, u"วันที่วิเคราะห์"_s, bottom);
-    m_objectiveNo = lineEdit(u"Text23"_s, u"จุดประสงค์"_s, bottom);
+    m_date = withToolTip(named<QLineEdit>(u"Text22"_s, bottom), u"วันที่วิเคราะห์"_s);
+    m_objectiveNo = withToolTip(named<QLineEdit>(u"Text23"_s, bottom), u"จุดประสงค์"_s);
     m_objectiveNo->setText(u"0"_s);
     m_objectiveNo->setFixedWidth(kStatisticWidth);
-    m_objectiveText = lineEdit(u"Text24"_s, u"รายละเอียดจุดประสงค์"_s, bottom);
+    m_objectiveText = withToolTip(named<QLineEdit>(u"Text24"_s, bottom), u"รายละเอียดจุดประสงค์"_s);
     m_objectiveText->setText(u"-"_s);
     m_category = new QComboBox(bottom);
     m_category->setObjectName(u"Combo1"_s);
@@ -176,27 +158,27 @@ QWidget* AddItemScreen::buildBottom(QWidget* parent) {
     m_answer->setReadOnly(true);
     m_answer->setMaximumHeight(kAnswerHeight);
 
-    grid->addWidget(label(u"ค่าอำนาจจำแนกของข้อ"_s, u"Label3"_s, bottom), 0, 0);
+    grid->addWidget(named<QLabel>(u"Label3"_s, bottom, u"ค่าอำนาจจำแนกของข้อ"_s), 0, 0);
     grid->addWidget(m_itemR, 0, 1);
-    grid->addWidget(label(u"ค่าความยากของข้อ"_s, u"Label4"_s, bottom), 0, 2);
+    grid->addWidget(named<QLabel>(u"Label4"_s, bottom, u"ค่าความยากของข้อ"_s), 0, 2);
     grid->addWidget(m_itemP, 0, 3);
     grid->addWidget(zero, 0, 4);
     grid->addWidget(m_answer, 0, 5, 2, 2);
-    grid->addWidget(label(u"วันที่วิเคราะห์"_s, u"Label7"_s, bottom), 1, 0);
+    grid->addWidget(named<QLabel>(u"Label7"_s, bottom, u"วันที่วิเคราะห์"_s), 1, 0);
     grid->addWidget(m_date, 1, 1);
-    grid->addWidget(label(u"จุดประสงค์ที่"_s, u"Label8"_s, bottom), 1, 2);
+    grid->addWidget(named<QLabel>(u"Label8"_s, bottom, u"จุดประสงค์ที่"_s), 1, 2);
     grid->addWidget(m_objectiveNo, 1, 3);
-    grid->addWidget(label(u"รายละเอียดจุดประสงค์"_s, u"Label9"_s, bottom), 2, 0);
+    grid->addWidget(named<QLabel>(u"Label9"_s, bottom, u"รายละเอียดจุดประสงค์"_s), 2, 0);
     grid->addWidget(m_objectiveText, 2, 1, 1, 4);
-    grid->addWidget(label(u"พฤติกรรมด้านความรู้-ความจำ"_s, u"Label11"_s, bottom), 2, 5);
+    grid->addWidget(named<QLabel>(u"Label11"_s, bottom, u"พฤติกรรมด้านความรู้-ความจำ"_s), 2, 5);
     grid->addWidget(m_category, 2, 6);
     grid->setColumnStretch(6, 1);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* passage = button(u"เนื้อเรื่อง"_s, u"Command8"_s, bottom);
+    QPushButton* passage = named<QPushButton>(u"Command8"_s, bottom, u"เนื้อเรื่อง"_s);
     passage->setEnabled(ctx().host && ctx().host->knows(kPassageWindow));
-    QPushButton* add = button(u"ตกลงเพิ่ม"_s, u"Command1"_s, bottom);
-    QPushButton* back = button(u"เมนูหลัก"_s, u"Command2"_s, bottom);
+    QPushButton* add = named<QPushButton>(u"Command1"_s, bottom, u"ตกลงเพิ่ม"_s);
+    QPushButton* back = named<QPushButton>(u"Command2"_s, bottom, u"เมนูหลัก"_s);
     back->setToolTip(u"กลับเมนู"_s);
     buttons->addWidget(passage);
     buttons->addStretch(1);

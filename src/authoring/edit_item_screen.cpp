@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "app/shared_state.h"
 #include "authoring/font_menu.h"
@@ -63,26 +64,6 @@ ItemFormNames editFormNames() {
     return n;
 }
 
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* namedEdit(const char* name, const QString& tip, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty()) e->setToolTip(tip);
-    return e;
-}
-
-QPushButton* namedButton(const char* name, const QString& caption, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
 QString textOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
 
 }  // namespace
@@ -103,7 +84,7 @@ void EditItemScreen::buildControls() {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"ข้อที่"_s, central));
-    m_number = namedEdit("Text1", u"ข้อที่"_s, central);
+    m_number = withToolTip(named<QLineEdit>(u"Text1"_s, central), u"ข้อที่"_s);
     m_number->setReadOnly(true);
     m_number->setMaximumWidth(80);
     top->addWidget(m_number);
@@ -132,17 +113,17 @@ void EditItemScreen::buildControls() {
     column->addLayout(answerRow);
 
     auto* facts = new QGridLayout;
-    facts->addWidget(namedLabel("Label3", u"ค่าอำนาจจำแนกของข้อ"_s, central), 0, 0);
-    facts->addWidget(namedEdit("Text12", QString(), central), 0, 1);
-    facts->addWidget(namedLabel("Label4", u"ค่าความยากของข้อ"_s, central), 0, 2);
-    facts->addWidget(namedEdit("Text13", QString(), central), 0, 3);
-    facts->addWidget(namedLabel("Label7", u"วันที่วิเคราะห์"_s, central), 0, 4);
-    m_date = namedEdit("Text22", QString(), central);
+    facts->addWidget(named<QLabel>(u"Label3"_s, central, u"ค่าอำนาจจำแนกของข้อ"_s), 0, 0);
+    facts->addWidget(named<QLineEdit>(u"Text12"_s, central), 0, 1);
+    facts->addWidget(named<QLabel>(u"Label4"_s, central, u"ค่าความยากของข้อ"_s), 0, 2);
+    facts->addWidget(named<QLineEdit>(u"Text13"_s, central), 0, 3);
+    facts->addWidget(named<QLabel>(u"Label7"_s, central, u"วันที่วิเคราะห์"_s), 0, 4);
+    m_date = named<QLineEdit>(u"Text22"_s, central);
     facts->addWidget(m_date, 0, 5);
-    facts->addWidget(namedLabel("Label8", u"จุดประสงค์ที่ "_s, central), 1, 0);
-    facts->addWidget(namedEdit("Text2", u"จุดประสงค์ที่"_s, central), 1, 1);
-    facts->addWidget(namedLabel("Label9", u"รายละเอียดจุดประสงค์"_s, central), 1, 2);
-    facts->addWidget(namedEdit("Text4", u"รายละเอียดจุดประสงค์"_s, central), 1, 3, 1, 3);
+    facts->addWidget(named<QLabel>(u"Label8"_s, central, u"จุดประสงค์ที่ "_s), 1, 0);
+    facts->addWidget(withToolTip(named<QLineEdit>(u"Text2"_s, central), u"จุดประสงค์ที่"_s), 1, 1);
+    facts->addWidget(named<QLabel>(u"Label9"_s, central, u"รายละเอียดจุดประสงค์"_s), 1, 2);
+    facts->addWidget(withToolTip(named<QLineEdit>(u"Text4"_s, central), u"รายละเอียดจุดประสงค์"_s), 1, 3, 1, 3);
     facts->addWidget(new QLabel(u"ประเภทของข้อสอบ"_s, central), 2, 0);
     m_category = new QComboBox(central);
     m_category->setObjectName(u"Combo1"_s);
@@ -154,12 +135,12 @@ void EditItemScreen::buildControls() {
     column->addLayout(facts);
 
     auto* buttons = new QHBoxLayout;
-    m_save = namedButton("Command1", u"แก้ไขข้อสอบ"_s, QString(), central);
-    m_delete = namedButton("Command2", u"ลบข้อสอบ"_s, QString(), central);
-    m_next = namedButton("Command3", u"ข้อต่อไป"_s, u"ข้อถัดไป"_s, central);
-    m_previous = namedButton("Command4", u"ข้อที่แล้ว"_s, u"ข้อย้อนกลับ"_s, central);
-    m_passage = namedButton("Command11", u"เนื้อเรื่อง"_s, QString(), central);
-    m_menu = namedButton("Command5", u"เมนูหลัก"_s, u"กลับเมนู"_s, central);
+    m_save = named<QPushButton>(u"Command1"_s, central, u"แก้ไขข้อสอบ"_s);
+    m_delete = named<QPushButton>(u"Command2"_s, central, u"ลบข้อสอบ"_s);
+    m_next = withToolTip(named<QPushButton>(u"Command3"_s, central, u"ข้อต่อไป"_s), u"ข้อถัดไป"_s);
+    m_previous = withToolTip(named<QPushButton>(u"Command4"_s, central, u"ข้อที่แล้ว"_s), u"ข้อย้อนกลับ"_s);
+    m_passage = named<QPushButton>(u"Command11"_s, central, u"เนื้อเรื่อง"_s);
+    m_menu = withToolTip(named<QPushButton>(u"Command5"_s, central, u"เมนูหลัก"_s), u"กลับเมนู"_s);
     for (QPushButton* b : {m_save, m_delete, m_previous, m_next, m_passage, m_menu}) buttons->addWidget(b);
     column->addLayout(buttons);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/named_widget.h"
 #include "richtext/rich_text_box.h"
 
 namespace velloq {
@@ -24,30 +25,19 @@ constexpr int kChoiceHeight = 56;
 constexpr int kLabelWidth = 60;
 constexpr int kStatWidth = 64;
 
-QWidget* emptyToolbar(const QString& frameName, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(frameName);
-    return frame;
-}
-
 QLineEdit* lineEdit(const QString& name, const QString& tip, int width, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (!tip.isEmpty()) e->setToolTip(tip);
+    auto* e = withToolTip(named<QLineEdit>(name, parent), tip);
     e->setFixedWidth(width);
     return e;
 }
 
+// A row without a picture slot has no picture name and gets no button.
 QPushButton* makePictureButton(const QString& name, const QString& caption, QWidget* parent) {
-    if (name.isEmpty()) return nullptr;
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return name.isEmpty() ? nullptr : named<QPushButton>(name, parent, caption);
 }
 
 QLabel* heading(const QString& text, const QString& name, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto* l = named<QLabel>(name, parent, text);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     return l;
@@ -58,7 +48,7 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent) {
 ItemForm::ItemForm(const ItemFormNames& names, const ToolbarFactory& toolbars, QWidget* parent) : QWidget(parent) {
     auto makeToolbar = [&](RichTextBox* box, const QString& frameName, int index, QWidget* owner) {
         QWidget* bar = toolbars ? toolbars(box, frameName, index, owner) : nullptr;
-        return bar ? bar : emptyToolbar(frameName, owner);
+        return bar ? bar : named<QFrame>(frameName, owner);
     };
 
     auto* column = new QVBoxLayout(this);

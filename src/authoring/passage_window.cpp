@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "app/shared_state.h"
 #include "authoring/file_filter.h"
@@ -24,12 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kPassageFilter = u"Document(*.rtf)|*.rtf|Document(*.txt)|*.txt|Allfile(*.*)|*.*"_s;
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 }  // namespace
 
@@ -52,9 +47,9 @@ PassageWindow::PassageWindow(AppContext& context, Kind kind)
     } else {
         m_path->setReadOnly(true);
     }
-    auto* choose = button(u"เลือกfile"_s, u"Command1"_s, central);
-    auto* store = button(kind == Kind::Add ? u"เก็บเนื้อเรื่อง"_s : u"แก้ไขเนื้อเรื่อง"_s, u"Command2"_s, central);
-    auto* close = button(kind == Kind::Add ? u"ปิดเนื้อเรื่อง"_s : u"ปิดเนื้อเรือง"_s, u"Command3"_s, central);
+    auto* choose = named<QPushButton>(u"Command1"_s, central, u"เลือกfile"_s);
+    auto* store = named<QPushButton>(u"Command2"_s, central, kind == Kind::Add ? u"เก็บเนื้อเรื่อง"_s : u"แก้ไขเนื้อเรื่อง"_s);
+    auto* close = named<QPushButton>(u"Command3"_s, central, kind == Kind::Add ? u"ปิดเนื้อเรื่อง"_s : u"ปิดเนื้อเรือง"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(choose);
     buttons->addWidget(store);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "app/shared_state.h"
 #include "authoring/file_filter.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kSlots = 5;
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 }  // namespace
 
 PictureWindow::PictureWindow(AppContext& context, Kind kind)
@@ -43,9 +38,9 @@ PictureWindow::PictureWindow(AppContext& context, Kind kind)
     m_path->setObjectName(u"Text1"_s);
     m_path->setToolTip(u"Path รูปภาพ"_s);
     m_path->setEnabled(false);
-    auto* choose = button(u"เลือกรูปภาพ"_s, u"Command1"_s, central);
-    auto* store = button(kind == Kind::Add ? u"เก็บรูปภาพ"_s : u"แก้ไขรูปภาพ"_s, u"Command2"_s, central);
-    auto* close = button(u"ปิดรูปภาพ"_s, u"Command3"_s, central);
+    auto* choose = named<QPushButton>(u"Command1"_s, central, u"เลือกรูปภาพ"_s);
+    auto* store = named<QPushButton>(u"Command2"_s, central, kind == Kind::Add ? u"เก็บรูปภาพ"_s : u"แก้ไขรูปภาพ"_s);
+    auto* close = named<QPushButton>(u"Command3"_s, central, u"ปิดรูปภาพ"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(choose);
     buttons->addWidget(store);

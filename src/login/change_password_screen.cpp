@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "login/password_change.h"
 #include "platform/dialogs.h"
@@ -14,17 +15,10 @@
 namespace velloq {
 
 namespace {
-QLineEdit* passwordBox(const char* name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
+QLineEdit* passwordBox(const QString& name, QWidget* parent) {
+    auto* box = named<QLineEdit>(name, parent);
     box->setEchoMode(QLineEdit::Password);
     return box;
-}
-
-QLabel* label(const char* name, QWidget* parent, const QString& text = QString()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
 }
 }  // namespace
 
@@ -42,14 +36,14 @@ ChangePasswordScreen::ChangePasswordScreen(AppContext& context) : Screen(context
     who->addWidget(m_controller);
     who->addStretch(1);
 
-    m_oldLabel = label("Label1", central);
-    m_newLabel = label("Label2", central);
-    m_repeatLabel = label("Label3", central);
-    m_controllerLabel = label("Label4", central, QStringLiteral("รหัสผ่านผู้ควบคุม"));
-    m_old = passwordBox("Text1", central);
-    m_new = passwordBox("Text2", central);
-    m_repeat = passwordBox("Text3", central);
-    m_controllerPassword = passwordBox("Text4", central);
+    m_oldLabel = named<QLabel>(QStringLiteral("Label1"), central, QString());
+    m_newLabel = named<QLabel>(QStringLiteral("Label2"), central, QString());
+    m_repeatLabel = named<QLabel>(QStringLiteral("Label3"), central, QString());
+    m_controllerLabel = named<QLabel>(QStringLiteral("Label4"), central, QStringLiteral("รหัสผ่านผู้ควบคุม"));
+    m_old = passwordBox(QStringLiteral("Text1"), central);
+    m_new = passwordBox(QStringLiteral("Text2"), central);
+    m_repeat = passwordBox(QStringLiteral("Text3"), central);
+    m_controllerPassword = passwordBox(QStringLiteral("Text4"), central);
 
     auto* ok = new QPushButton(QStringLiteral("ตกลง"), central);
     ok->setObjectName(QStringLiteral("Command1"));

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "app/shared_state.h"
 #include "login/login_rules.h"
@@ -17,14 +18,6 @@
 #include "store/record_set.h"
 
 namespace velloq {
-
-namespace {
-QLabel* label(const QString& text, const char* name, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-}  // namespace
 
 LoginScreen::LoginScreen(AppContext& context) : Screen(context, QStringLiteral("Form15")) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ "));
@@ -50,14 +43,14 @@ LoginScreen::LoginScreen(AppContext& context) : Screen(context, QStringLiteral("
     m_number = new QLineEdit(who);
     m_number->setObjectName(QStringLiteral("Text5"));
     m_number->setToolTip(QStringLiteral("เลขที่"));
-    grid->addWidget(label(QStringLiteral("รหัสผู้สอบ"), "Label1", who), 0, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label1"), who, QStringLiteral("รหัสผู้สอบ")), 0, 0);
     grid->addWidget(m_code, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("ชื่อผู้สอบ"), "Label2", who), 1, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label2"), who, QStringLiteral("ชื่อผู้สอบ")), 1, 0);
     grid->addWidget(m_title, 1, 1);
     grid->addWidget(m_name, 1, 2);
-    grid->addWidget(label(QStringLiteral("สาขาวิชา/ระดับ"), "Label3", who), 2, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label3"), who, QStringLiteral("สาขาวิชา/ระดับ")), 2, 0);
     grid->addWidget(m_class, 2, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("คณะ/เลขที่"), "Label4", who), 3, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label4"), who, QStringLiteral("คณะ/เลขที่")), 3, 0);
     grid->addWidget(m_number, 3, 1, 1, 2);
     grid->setColumnStretch(2, 1);
 
@@ -68,9 +61,9 @@ LoginScreen::LoginScreen(AppContext& context) : Screen(context, QStringLiteral("
     m_password->setObjectName(QStringLiteral("Text6"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setToolTip(QStringLiteral("รหัสผ่าน"));
-    passGrid->addWidget(label(QStringLiteral("รหัสผ่าน"), "Label5", pass), 0, 0);
+    passGrid->addWidget(named<QLabel>(QStringLiteral("Label5"), pass, QStringLiteral("รหัสผ่าน")), 0, 0);
     passGrid->addWidget(m_password, 0, 1);
-    passGrid->addWidget(label(QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter"), "Label6", pass), 1, 1);
+    passGrid->addWidget(named<QLabel>(QStringLiteral("Label6"), pass, QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter")), 1, 1);
 
     outer->addWidget(who);
     outer->addWidget(pass);

@@ -14,6 +14,7 @@
 #include <QStringListModel>
 #include <QTableWidget>
 
+#include "app/named_widget.h"
 #include "app/screen_host.h"
 #include "platform/dialogs.h"
 #include "refdata/busy_progress.h"
@@ -25,18 +26,6 @@ namespace velloq {
 namespace {
 constexpr int kPreviewRows = 100;
 constexpr int kRosterColumns = 5;
-
-QLabel* label(const QString& text, const char* name, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 }  // namespace
 
 RosterImportScreen::RosterImportScreen(AppContext& context) : Screen(context, QStringLiteral("Form35")) {
@@ -62,15 +51,15 @@ RosterImportScreen::RosterImportScreen(AppContext& context) : Screen(context, QS
     m_preview->setObjectName(QStringLiteral("Grid1"));
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->horizontalHeader()->setStretchLastSection(true);
-    m_status = label(QString(), "Label3", central);
-    auto* openFile = button(QStringLiteral("เปิดแฟ้มข้อมูล"), "Command9", central);
-    auto* openSheet = button(QStringLiteral("เปิดแผ่นงาน"), "Command4", central);
-    auto* send = button(QStringLiteral("ส่งข้อมูล"), "Command2", central);
+    m_status = named<QLabel>(QStringLiteral("Label3"), central, QString());
+    auto* openFile = named<QPushButton>(QStringLiteral("Command9"), central, QStringLiteral("เปิดแฟ้มข้อมูล"));
+    auto* openSheet = named<QPushButton>(QStringLiteral("Command4"), central, QStringLiteral("เปิดแผ่นงาน"));
+    auto* send = named<QPushButton>(QStringLiteral("Command2"), central, QStringLiteral("ส่งข้อมูล"));
 
-    grid->addWidget(label(QStringLiteral("เลือกแฟ้มข้อมูล"), "Label1", central), 0, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label1"), central, QStringLiteral("เลือกแฟ้มข้อมูล")), 0, 0);
     grid->addWidget(m_file, 0, 1);
     grid->addWidget(openFile, 0, 2);
-    grid->addWidget(label(QStringLiteral("เลือกแผ่นงาน"), "Label2", central), 1, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("Label2"), central, QStringLiteral("เลือกแผ่นงาน")), 1, 0);
     grid->addWidget(m_sheetBox, 1, 1);
     grid->addWidget(openSheet, 1, 2);
     grid->addWidget(m_sheetNames, 2, 1);
