@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 
 #include "content/content_file.h"
 #include "content/item_cipher.h"
+#include "platform/safe_file.h"
 #include "store/database.h"
 #include "store/record_set.h"
 
@@ -149,9 +149,7 @@ Status BankChange::stage(const QString& finalPath, const QByteArray& content, co
     const QString temp = tempName();
     QByteArray bytes = content;
     if (!key.isEmpty()) ItemCipher().apply(bytes, key);
-    QSaveFile f(temp);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath));
+    if (!writeFileAtomically(temp, bytes)) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath));
     m_ops.push_back({FileOp::Place, QString(), temp, finalPath});
     if (m_progress) m_progress(Stage::Staging, static_cast<int>(m_ops.size()), 0);
     return Status::ok();

@@ -15,7 +15,7 @@
 #include "authoring/item_writer.h"
 #include "authoring/subject.h"
 #include "content/content_paths.h"
-#include "content/safe_file.h"
+#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "richtext/picture_file.h"
 #include "richtext/rtf.h"

@@ -6,7 +6,7 @@
 
 #include "content/content_paths.h"
 #include "content/item_cipher.h"
-#include "content/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace velloq {
 

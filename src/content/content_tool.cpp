@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "content/content_file.h"
-#include "content/safe_file.h"
+#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "richtext/rtf.h"
 

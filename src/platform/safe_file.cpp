@@ -1,4 +1,4 @@
-#include "content/safe_file.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFile>
