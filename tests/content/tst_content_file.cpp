@@ -9,12 +9,16 @@
 #include "content/content_file.h"
 #include "content/content_paths.h"
 #include "content/item_cipher.h"
+#include "test_files.h"
 
 using namespace Qt::StringLiterals;
 
 namespace velloq {
 
 namespace {
+
+using test::fileBytes;
+using test::writeRaw;
 
 const QString kKey = u"Lanterns"_s;
 
@@ -24,17 +28,6 @@ QByteArray sampleRtf(int extra = 0) {
         "\\viewkind4\\uc1\\pard\\lang1054\\f0\\fs28 \\'a1\\'d2\\'c3\\'ba\\'c7\\'a1 x\\super 2\\nosupersub\\par\r\n}");
     rtf.insert(rtf.size() - 1, QByteArray(extra, 'x'));
     return rtf;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-bool writeRaw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace

@@ -12,12 +12,16 @@
 #include "content/item_cipher.h"
 #include "platform/settings.h"
 #include "richtext/rtf.h"
+#include "test_files.h"
 
 using namespace Qt::StringLiterals;
 
 namespace velloq {
 
 namespace {
+
+using test::fileBytes;
+using test::writeRaw;
 
 // "การบวก 1 + 2" in Thai code page 874 escapes, as the Windows rich-text control writes it.
 const QByteArray kThaiRtf(
@@ -47,17 +51,6 @@ Run runTool(const QStringList& arguments) {
     run.out = process.readAllStandardOutput();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
-bool writeRaw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString corpusFolder() {

@@ -16,6 +16,7 @@
 #include "richtext/rich_text_box.h"
 #include "richtext/rtf_picture.h"
 #include "rtf_fixtures.h"
+#include "test_files.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -72,11 +73,6 @@ QString value(const RichTextBox& box, Property property) {
             return show(box.selColor(), [](const QColor& c) { return c.name(); });
     }
     return {};
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int pictureCount(const RichTextBox& box) { return static_cast<int>(test::pictures(*box.document()).size()); }
@@ -372,7 +368,7 @@ void TestRichTextBox::saveAndLoad() {
 
     const Status saved = box.saveFile(path(u"item.rtf"_s));
     QVERIFY2(saved.isOk(), qPrintable(saved.message()));
-    QCOMPARE(readFile(path(u"item.rtf"_s)), rtf);
+    QCOMPARE(test::fileBytes(path(u"item.rtf"_s)), rtf);
 
     RichTextBox loaded;
     QVERIFY(loaded.loadFile(path(u"item.rtf"_s)).isOk());
@@ -481,14 +477,14 @@ void TestRichTextBox::selPrint() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path(u"all.pdf"_s));
     box.selPrint(&printer);
-    const QByteArray all = readFile(path(u"all.pdf"_s));
+    const QByteArray all = test::fileBytes(path(u"all.pdf"_s));
     QVERIFY(all.startsWith("%PDF"));
 
     box.setSelStart(0);
     box.setSelLength(5);
     printer.setOutputFileName(path(u"selection.pdf"_s));
     box.selPrint(&printer);
-    QVERIFY(readFile(path(u"selection.pdf"_s)).startsWith("%PDF"));
+    QVERIFY(test::fileBytes(path(u"selection.pdf"_s)).startsWith("%PDF"));
     QCOMPARE(box.selLength(), 5);  // printing leaves the selection as it was
 }
 
