@@ -3,7 +3,6 @@
 // write them; every tenth stem carries a picture.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -128,12 +127,3 @@ static void BM_EditScreenFindAndShow999(benchmark::State& state) {
     if (!app->dialogs.messages().isEmpty()) state.SkipWithError("an item was not found");
 }
 BENCHMARK(BM_EditScreenFindAndShow999)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Deciphering and showing one item: a stem and five choices, about 2 KB of RTF each.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <array>
@@ -97,13 +96,3 @@ void BM_ShowItemInSixBoxes(benchmark::State& state) {
 BENCHMARK(BM_ShowItemInSixBoxes)->ArgName("onScreen")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

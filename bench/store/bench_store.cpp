@@ -1,7 +1,6 @@
 // Store speed: creating and opening the encrypted store, and reading a 999-item table.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "app/app_context.h"
@@ -105,12 +104,3 @@ static void BM_StartToLoginScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToLoginScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
