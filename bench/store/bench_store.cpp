@@ -1,6 +1,7 @@
 // Store speed: creating and opening the encrypted store, and reading a 999-item table.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "app/app_context.h"
