@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 
-#include "authoring/objective_order.h"
-#include "authoring/renumber.h"
+#include "bank/objective_order.h"
+#include "bank/renumber.h"
 #include "item_fixture.h"
 #include "temp_store.h"
 

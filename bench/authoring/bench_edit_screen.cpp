@@ -10,7 +10,7 @@
 
 #include "app_fixture.h"
 #include "authoring/edit_item_screen.h"
-#include "authoring/item_numbers.h"
+#include "bank/item_numbers.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
 #include "richtext/picture_file.h"

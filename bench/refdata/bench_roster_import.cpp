@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "refdata/roster_import.h"
+#include "bank/roster_import.h"
 #include "sheet_fixtures.h"
 #include "store/database.h"
 

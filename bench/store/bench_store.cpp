@@ -4,14 +4,16 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "app/app_context.h"
-#include "app/screen_host.h"
+#include "ui/app_context.h"
+#include "ui/screen_host.h"
 #include "app/screen_registry.h"
-#include "app/shared_state.h"
+#include "ui/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "store/database.h"
+#include "bank/bank.h"
+#include "ui/screen_names.h"
 #include "store/record_set.h"
 
 using namespace velloq;
@@ -95,12 +97,13 @@ static void BM_StartToLoginScreen(benchmark::State& state) {
         SystemClock clock;
         ClockSeededRandom random(clock);
         SystemBeeper beeper;
-        AppContext ctx{&shared, db.value().get(), &dialogs, &clock, &random, &beeper, &loaded.settings, nullptr};
+        Bank bank(*db.value(), loaded.settings.contentFolder(), loaded.settings.contentKey);
+        AppContext ctx{&shared, db.value().get(), &bank, &dialogs, &clock, &random, &beeper, &loaded.settings, nullptr};
         ScreenHost host(ctx);
         registerAllScreens(host);
-        host.show(QStringLiteral("Form42"));
-        host.unload(QStringLiteral("Form42"));
-        host.show(QStringLiteral("Form15"));
+        host.show(screens::intro);
+        host.unload(screens::intro);
+        host.show(screens::login);
         QCoreApplication::processEvents();
     }
 }

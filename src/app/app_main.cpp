@@ -4,15 +4,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
 #include "app/screen_registry.h"
-#include "app/shared_state.h"
-#include "authoring/bank_change.h"
-#include "authoring/demo_bank.h"
+#include "ui/shared_state.h"
+#include "bank/bank.h"
+#include "bank/bank_change.h"
+#include "bank/demo_bank.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "store/database.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -65,6 +67,7 @@ int runProgram(const CommandLine& options) {
     if (Status s = options.demo ? prepareDemoBank(*db.value(), settings) : Status::ok(); !s)
         dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
 
+    Bank bank(*db.value(), settings.contentFolder(), settings.contentKey);
     SharedState state;
     SystemClock clock;
     ClockSeededRandom random(clock);
@@ -72,6 +75,7 @@ int runProgram(const CommandLine& options) {
     AppContext ctx;
     ctx.state = &state;
     ctx.db = db.value().get();
+    ctx.bank = &bank;
     ctx.dialogs = &dialogs;
     ctx.clock = &clock;
     ctx.random = &random;
@@ -80,7 +84,7 @@ int runProgram(const CommandLine& options) {
     ScreenHost host(ctx);
     registerAllScreens(host);
     host.setQuitHandler([] { QApplication::quit(); });
-    host.show(QStringLiteral("Form42"));
+    host.show(screens::intro);
     return QApplication::exec();
 }
 

@@ -1,6 +1,6 @@
 #include "app/screen_registry.h"
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
 #include "authoring/add_item_screen.h"
 #include "authoring/delete_subject_window.h"
 #include "authoring/edit_item_screen.h"
@@ -19,41 +19,42 @@
 #include "refdata/roster_import_screen.h"
 #include "refdata/subject_check_screen.h"
 #include "refdata/subject_grid_screen.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 namespace {
 template <typename T>
-void add(ScreenHost& host, const char* formName) {
-    host.registerScreen(QLatin1String(formName), [](AppContext& c) -> Screen* { return new T(c); });
+void add(ScreenHost& host, const QString& formName) {
+    host.registerScreen(formName, [](AppContext& c) -> Screen* { return new T(c); });
 }
 }  // namespace
 
 void registerAllScreens(ScreenHost& host) {
-    add<IntroScreen>(host, "Form42");
-    add<LoginScreen>(host, "Form15");
-    add<AboutBox>(host, "Form25");
-    add<MainMenuScreen>(host, "Form12");
-    add<ChangePasswordScreen>(host, "Form24");
-    add<AccessSwitchScreen>(host, "Form38");
-    add<UnlockPrompt>(host, "Form39");
-    add<SubjectGridScreen>(host, "Form30");
-    add<SubjectCheckScreen>(host, "Form32");
-    add<RosterGridScreen>(host, "Form33");
-    add<LevelGridScreen>(host, "Form34");
-    add<RosterImportScreen>(host, "Form35");
-    add<CategoryGridScreen>(host, "Form41");
-    host.registerScreen(QStringLiteral("Form17"),
+    add<IntroScreen>(host, screens::intro);
+    add<LoginScreen>(host, screens::login);
+    add<AboutBox>(host, screens::about);
+    add<MainMenuScreen>(host, screens::mainMenu);
+    add<ChangePasswordScreen>(host, screens::changePassword);
+    add<AccessSwitchScreen>(host, screens::accessSwitch);
+    add<UnlockPrompt>(host, screens::unlockPrompt);
+    add<SubjectGridScreen>(host, screens::subjectGrid);
+    add<SubjectCheckScreen>(host, screens::subjectCheck);
+    add<RosterGridScreen>(host, screens::rosterGrid);
+    add<LevelGridScreen>(host, screens::levelGrid);
+    add<RosterImportScreen>(host, screens::rosterImport);
+    add<CategoryGridScreen>(host, screens::categoryGrid);
+    host.registerScreen(screens::addPicture,
                         [](AppContext& c) -> Screen* { return new PictureWindow(c, PictureWindow::Kind::Add); });
-    host.registerScreen(QStringLiteral("Form18"),
+    host.registerScreen(screens::changePicture,
                         [](AppContext& c) -> Screen* { return new PictureWindow(c, PictureWindow::Kind::Change); });
-    host.registerScreen(QStringLiteral("Form21"),
+    host.registerScreen(screens::addPassage,
                         [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Add); });
-    host.registerScreen(QStringLiteral("Form23"),
+    host.registerScreen(screens::editPassage,
                         [](AppContext& c) -> Screen* { return new PassageWindow(c, PassageWindow::Kind::Edit); });
-    add<AddItemScreen>(host, "Form13");
-    add<EditItemScreen>(host, "Form14");
-    add<DeleteSubjectWindow>(host, "Form40");
+    add<AddItemScreen>(host, screens::addItem);
+    add<EditItemScreen>(host, screens::editItem);
+    add<DeleteSubjectWindow>(host, screens::deleteSubject);
 }
 
 }  // namespace velloq

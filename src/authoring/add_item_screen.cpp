@@ -12,15 +12,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "authoring/bank_progress_dialog.h"
 #include "authoring/font_menu.h"
 #include "authoring/item_form.h"
-#include "authoring/item_numbers.h"
-#include "authoring/item_writer.h"
-#include "authoring/objective_order.h"
+#include "bank/item_numbers.h"
+#include "bank/item_writer.h"
+#include "bank/objective_order.h"
 #include "authoring/rich_text_toolbar.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -28,6 +28,7 @@
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -39,9 +40,9 @@ constexpr int kNumberWidth = 64;
 constexpr int kStatisticWidth = 64;
 constexpr int kAnswerHeight = 56;
 
-const QString kPictureWindow = u"Form17"_s;
-const QString kPassageWindow = u"Form21"_s;
-const QString kLoginScreen = u"Form15"_s;
+const QString kPictureWindow = screens::addPicture;
+const QString kPassageWindow = screens::addPassage;
+const QString kLoginScreen = screens::login;
 
 ItemFormNames addScreenNames() {
     ItemFormNames n;
@@ -83,7 +84,7 @@ NewItem::Box boxContent(const RichTextBox* box) { return {box->textRtf(), box->t
 }  // namespace
 
 AddItemScreen::AddItemScreen(AppContext& context)
-    : Screen(context, u"Form13"_s), m_paths(context.settings ? context.settings->contentFolder() : QString()) {
+    : Screen(context, screens::addItem), m_paths(context.settings ? context.settings->contentFolder() : QString()) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ "_s);
     removeCloseBox();
     auto* central = new QWidget(this);

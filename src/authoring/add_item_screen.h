@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "app/screen.h"
-#include "authoring/add_item_rules.h"
-#include "authoring/subject.h"
+#include "ui/screen.h"
+#include "bank/add_item_rules.h"
+#include "bank/subject.h"
 #include "content/content_paths.h"
 
 class QComboBox;

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "authoring/bank_change.h"
+#include "bank/bank_change.h"
 
 class QProgressDialog;
 class QWidget;

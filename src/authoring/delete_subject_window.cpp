@@ -5,23 +5,24 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
-#include "app/shared_state.h"
+#include "ui/shared_state.h"
 #include "authoring/bank_progress_dialog.h"
-#include "authoring/item_edit_rules.h"
-#include "authoring/item_numbers.h"
-#include "authoring/renumber.h"
-#include "authoring/subject.h"
+#include "bank/item_edit_rules.h"
+#include "bank/item_numbers.h"
+#include "bank/renumber.h"
+#include "bank/subject.h"
 #include "content/content_paths.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 using namespace Qt::StringLiterals;
 
-DeleteSubjectWindow::DeleteSubjectWindow(AppContext& context) : Screen(context, u"Form40"_s) {
+DeleteSubjectWindow::DeleteSubjectWindow(AppContext& context) : Screen(context, screens::deleteSubject) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ"_s);
     setMinimumWidth(420);
     auto* central = new QWidget(this);

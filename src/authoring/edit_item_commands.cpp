@@ -3,14 +3,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/shared_state.h"
-#include "authoring/answer_match.h"
+#include "ui/shared_state.h"
+#include "bank/answer_match.h"
 #include "authoring/bank_progress_dialog.h"
 #include "authoring/edit_item_screen.h"
-#include "authoring/item_edit_rules.h"
+#include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
-#include "authoring/item_writer.h"
-#include "authoring/renumber.h"
+#include "bank/item_writer.h"
+#include "bank/renumber.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"

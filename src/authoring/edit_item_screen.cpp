@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "authoring/font_menu.h"
-#include "authoring/item_edit_rules.h"
+#include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
-#include "authoring/item_numbers.h"
+#include "bank/item_numbers.h"
 #include "content/content_box.h"
 #include "platform/dialogs.h"
 #include "authoring/rich_text_toolbar.h"
@@ -24,6 +24,7 @@
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -69,7 +70,7 @@ QString textOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QSt
 }  // namespace
 
 EditItemScreen::EditItemScreen(AppContext& context)
-    : Screen(context, u"Form14"_s), m_paths(context.settings->contentFolder()) {
+    : Screen(context, screens::editItem), m_paths(context.settings->contentFolder()) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ "_s);
     buildControls();
     buildMenus();
@@ -154,10 +155,10 @@ void EditItemScreen::buildControls() {
         if (QPushButton* b = m_form->pictureButton(slot - 1))
             connect(b, &QPushButton::clicked, this, [this, slot] { openPictureWindow(slot); });
 
-    const bool pictures = ctx().host && ctx().host->knows(u"Form18"_s);
+    const bool pictures = ctx().host && ctx().host->knows(screens::changePicture);
     for (int i = 0; i <= 4; ++i)
         if (QPushButton* b = m_form->pictureButton(i)) b->setEnabled(pictures);
-    m_passage->setEnabled(ctx().host && ctx().host->knows(u"Form23"_s));
+    m_passage->setEnabled(ctx().host && ctx().host->knows(screens::editPassage));
 }
 
 void EditItemScreen::buildMenus() {
@@ -349,21 +350,21 @@ void EditItemScreen::backToLogin() {
     if (m_items) m_items->refresh();
     ScreenHost* host = ctx().host;
     host->unload(formName());
-    host->show(u"Form15"_s);
+    host->show(screens::login);
 }
 
 void EditItemScreen::openPictureWindow(int slot) {
     ScreenHost* host = ctx().host;
-    if (!host->knows(u"Form18"_s)) return;
+    if (!host->knows(screens::changePicture)) return;
     ctx().state->picture_slot_flags[slot] = true;
-    host->showOver(u"Form18"_s, this);
+    host->showOver(screens::changePicture, this);
 }
 
 void EditItemScreen::openPassageEditor() {
     ScreenHost* host = ctx().host;
-    if (!host->knows(u"Form23"_s)) return;
+    if (!host->knows(screens::editPassage)) return;
     ctx().state->passage_edit_open = true;
-    host->showOver(u"Form23"_s, this);
+    host->showOver(screens::editPassage, this);
 }
 
 }  // namespace velloq

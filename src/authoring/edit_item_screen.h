@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/screen.h"
+#include "ui/screen.h"
 #include "authoring/focus_marks.h"
-#include "authoring/subject.h"
+#include "bank/subject.h"
 #include "content/content_paths.h"
 
 class QComboBox;

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "app/named_widget.h"
+#include "ui/named_widget.h"
 #include "richtext/rich_text_box.h"
 
 namespace velloq {

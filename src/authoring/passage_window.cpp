@@ -7,9 +7,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "authoring/file_filter.h"
 #include "authoring/passage_file.h"
 #include "authoring/rich_text_toolbar.h"
@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -29,7 +30,7 @@ const QString kPassageFilter = u"Document(*.rtf)|*.rtf|Document(*.txt)|*.txt|All
 }  // namespace
 
 PassageWindow::PassageWindow(AppContext& context, Kind kind)
-    : Screen(context, kind == Kind::Add ? u"Form21"_s : u"Form23"_s), m_kind(kind) {
+    : Screen(context, kind == Kind::Add ? screens::addPassage : screens::editPassage), m_kind(kind) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ"_s);
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -115,7 +116,7 @@ void PassageWindow::storePassage() {
 }
 
 QString PassageWindow::addScreenItemNumber() {
-    const Screen* add = ctx().host->find(u"Form13"_s);
+    const Screen* add = ctx().host->find(screens::addItem);
     const QLineEdit* number = add ? add->findChild<QLineEdit*>(u"Text1"_s) : nullptr;
     return number ? number->text().trimmed() : QString();
 }

@@ -6,14 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "authoring/file_filter.h"
 #include "authoring/picture_view.h"
 #include "content/content_paths.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -26,7 +27,7 @@ constexpr int kSlots = 5;
 }  // namespace
 
 PictureWindow::PictureWindow(AppContext& context, Kind kind)
-    : Screen(context, kind == Kind::Add ? u"Form17"_s : u"Form18"_s), m_kind(kind) {
+    : Screen(context, kind == Kind::Add ? screens::addPicture : screens::changePicture), m_kind(kind) {
     setWindowTitle(u"โปรแกรมคลังข้อสอบ"_s);
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);

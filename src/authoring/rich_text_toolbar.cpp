@@ -1,4 +1,5 @@
 #include "authoring/rich_text_toolbar.h"
+#include "ui/screen_names.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +11,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "authoring/busy_cursor.h"
 #include "authoring/file_filter.h"
 #include "authoring/picture_view.h"
@@ -62,7 +63,9 @@ constexpr ToolbarEntry kToolbars[] = {
     {"Form23", "Frame6", {43, 48, 49, 47, 12, 60, 46, 45, 44, 42, 13}},
 };
 
-bool isPassageWindow(const QString& formName) { return formName == "Form21"_L1 || formName == "Form23"_L1; }
+bool isPassageWindow(const QString& formName) {
+    return formName == screens::addPassage || formName == screens::editPassage;
+}
 
 // Whether every character of the selection (pictures aside) has the vertical position; with nothing selected,
 // whether the text typed next has it.

@@ -4,11 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-AboutBox::AboutBox(AppContext& context) : Screen(context, QStringLiteral("Form25")) {
+AboutBox::AboutBox(AppContext& context) : Screen(context, screens::about) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/screen_host.h"
-#include "login/password_change.h"
+#include "ui/screen_host.h"
+#include "bank/password_change.h"
 #include "platform/dialogs.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -16,7 +17,7 @@ QString openText() { return QStringLiteral("รหัสผ่านถูกเ
 QString closedText() { return QStringLiteral("รหัสผ่านถูกปิด"); }
 }  // namespace
 
-AccessSwitchScreen::AccessSwitchScreen(AppContext& context) : Screen(context, QStringLiteral("Form38")) {
+AccessSwitchScreen::AccessSwitchScreen(AppContext& context) : Screen(context, screens::accessSwitch) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

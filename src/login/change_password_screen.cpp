@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "login/password_change.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "bank/password_change.h"
 #include "platform/dialogs.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -22,7 +23,7 @@ QLineEdit* passwordBox(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-ChangePasswordScreen::ChangePasswordScreen(AppContext& context) : Screen(context, QStringLiteral("Form24")) {
+ChangePasswordScreen::ChangePasswordScreen(AppContext& context) : Screen(context, screens::changePassword) {
     setWindowTitle(QStringLiteral("เปลี่ยน Password "));
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);

@@ -4,15 +4,16 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
 #include "platform/password_hash.h"
 #include "store/database.h"
 #include "store/delivered_passwords.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-IntroScreen::IntroScreen(AppContext& context) : Screen(context, QStringLiteral("Form42")) {
+IntroScreen::IntroScreen(AppContext& context) : Screen(context, screens::intro) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ "));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -88,7 +89,7 @@ void IntroScreen::onActivate() {
 
 void IntroScreen::closeIntro() {
     ctx().host->unload(formName());
-    ctx().host->show(QStringLiteral("Form15"));
+    ctx().host->show(screens::login);
 }
 
 }  // namespace velloq

@@ -8,18 +8,19 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
-#include "login/login_rules.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
+#include "bank/login_rules.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-LoginScreen::LoginScreen(AppContext& context) : Screen(context, QStringLiteral("Form15")) {
+LoginScreen::LoginScreen(AppContext& context) : Screen(context, screens::login) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ "));
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -83,23 +84,23 @@ void LoginScreen::buildMenus() {
     install->setObjectName(QStringLiteral("minstall"));
     install->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     QAction* about = file->addAction(QStringLiteral("ผู้จัดทำโปรแกรม"), this,
-                                     [this, host] { host->showOver(QStringLiteral("Form25"), this); });
+                                     [this, host] { host->showOver(screens::about, this); });
     about->setObjectName(QStringLiteral("mabout"));
     about->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    if (host->knows(QStringLiteral("Form32"))) {
+    if (host->knows(screens::subjectCheck)) {
         QAction* check = file->addAction(QStringLiteral("ตรวจสอบรายชื่อวิชา"), this,
-                                         [this, host] { host->showOver(QStringLiteral("Form32"), this); });
+                                         [this, host] { host->showOver(screens::subjectCheck, this); });
         check->setObjectName(QStringLiteral("mcheck"));
         check->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     }
     QAction* quit = file->addAction(QStringLiteral("ออกจากโปรแกรม"), this, [host] { host->quit(); });
     quit->setObjectName(QStringLiteral("mexit"));
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    if (host->knows(QStringLiteral("Form24"))) {
+    if (host->knows(screens::changePassword)) {
         QMenu* pw = menuBar()->addMenu(QStringLiteral("เปลี่ยนรหัสผ่าน"));
         pw->setObjectName(QStringLiteral("mpass"));
         QAction* change = pw->addAction(QStringLiteral("เปลี่ยน&รหัสผ่าน"), this,
-                                        [this, host] { host->showOver(QStringLiteral("Form24"), this); });
+                                        [this, host] { host->showOver(screens::changePassword, this); });
         change->setObjectName(QStringLiteral("mchangepass"));
         change->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     }
@@ -202,7 +203,7 @@ void LoginScreen::logIn() {
     }
     m_password->clear();
     ctx().host->unload(formName());
-    ctx().host->show(QStringLiteral("Form12"));
+    ctx().host->show(screens::mainMenu);
 }
 
 void LoginScreen::install() {

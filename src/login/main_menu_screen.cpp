@@ -7,15 +7,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "platform/dialogs.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-MainMenuScreen::MainMenuScreen(AppContext& context) : Screen(context, QStringLiteral("Form12")) {
+MainMenuScreen::MainMenuScreen(AppContext& context) : Screen(context, screens::mainMenu) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     removeCloseBox();
     auto* central = new QWidget(this);
@@ -51,7 +52,7 @@ MainMenuScreen::MainMenuScreen(AppContext& context) : Screen(context, QStringLit
     connect(exam, &QPushButton::clicked, this, &MainMenuScreen::startExam);
     connect(back, &QPushButton::clicked, this, [this] {
         ctx().host->unload(formName());
-        ctx().host->show(QStringLiteral("Form15"));
+        ctx().host->show(screens::login);
     });
     connect(m_subjects, &QListWidget::itemDoubleClicked, this, &MainMenuScreen::startExam);
     buildMenus();
@@ -83,57 +84,57 @@ void MainMenuScreen::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("แฟ้ม"));
     file->setObjectName(QStringLiteral("mfile"));
     addCommand(file, QStringLiteral("&ผู้พัฒนาโปรแกรม"), "mabout", QStringLiteral("Ctrl+B"), Who::Everyone,
-               QStringLiteral("Form25"), over(QStringLiteral("Form25")));
+               screens::about, over(screens::about));
     addCommand(file, QStringLiteral("เพิ่มชื่อวิชา"), "msubject", QStringLiteral("Ctrl+D"), Who::Controller,
-               QStringLiteral("Form30"), over(QStringLiteral("Form30")));
+               screens::subjectGrid, over(screens::subjectGrid));
     addCommand(file, QStringLiteral("เพิ่มพฤติกรรมด้านความรู้-ความจำ(Cognitive Domain)"), "mdomain",
-               QStringLiteral("Ctrl+R"), Who::Controller, QStringLiteral("Form41"), over(QStringLiteral("Form41")));
+               QStringLiteral("Ctrl+R"), Who::Controller, screens::categoryGrid, over(screens::categoryGrid));
     addCommand(file, QStringLiteral("เพิ่มสาขาวิชาหรือระดับชั้น"), "mlevel", QStringLiteral("Ctrl+M"), Who::Controller,
-               QStringLiteral("Form34"), handOver(QStringLiteral("Form34")));
+               screens::levelGrid, handOver(screens::levelGrid));
     addCommand(file, QStringLiteral("เพิ่มรายชื่อผู้เข้าสอบ"), "mroster", QStringLiteral("Ctrl+H"), Who::Controller,
-               QStringLiteral("Form33"), over(QStringLiteral("Form33")));
-    addCommand(file, QStringLiteral("ตรวจสอบรายชื่อวิชา"), "mcheck", QString(), Who::Everyone, QStringLiteral("Form32"),
-               over(QStringLiteral("Form32")));
+               screens::rosterGrid, over(screens::rosterGrid));
+    addCommand(file, QStringLiteral("ตรวจสอบรายชื่อวิชา"), "mcheck", QString(), Who::Everyone, screens::subjectCheck,
+               over(screens::subjectCheck));
     addCommand(file, QStringLiteral("ออก&จากโปรแกรม"), "mexit", QStringLiteral("Ctrl+C"), Who::Everyone, QString(),
                [host] { host->quit(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("แก้ไข"));
     edit->setObjectName(QStringLiteral("medit"));
     addCommand(edit, QStringLiteral("เพิ่มข้อสอบ"), "mmadd", QStringLiteral("Ctrl+L"), Who::Controller,
-               QStringLiteral("Form13"),
-               [this] { openForSubject(QStringLiteral("Form13"), QStringLiteral("เลือกวิชาก่อน"), true); });
+               screens::addItem,
+               [this] { openForSubject(screens::addItem, QStringLiteral("เลือกวิชาก่อน"), true); });
     addCommand(edit, QStringLiteral("&แก้ไขข้อสอบ"), "mmedit", QStringLiteral("Ctrl+E"), Who::Controller,
-               QStringLiteral("Form14"),
-               [this] { openForSubject(QStringLiteral("Form14"), QStringLiteral("กรุณาเลือกวิชาก่อน"), true); });
+               screens::editItem,
+               [this] { openForSubject(screens::editItem, QStringLiteral("กรุณาเลือกวิชาก่อน"), true); });
     addCommand(edit, QStringLiteral("&ลบข้อสอบ"), "mmdel", QStringLiteral("Ctrl+F"), Who::Controller,
-               QStringLiteral("Form14"),
-               [this] { openForSubject(QStringLiteral("Form14"), QStringLiteral("เลือกระดับชั้นก่อน"), true); });
+               screens::editItem,
+               [this] { openForSubject(screens::editItem, QStringLiteral("เลือกระดับชั้นก่อน"), true); });
     addCommand(edit, QStringLiteral("ลบข้อสอบตามรายวิชา"), "mmdelsubject", QStringLiteral("Ctrl+J"), Who::Controller,
-               QStringLiteral("Form40"),
-               [this] { openForSubject(QStringLiteral("Form40"), QStringLiteral("เลือกระหัสวิชาก่อน"), false); });
+               screens::deleteSubject,
+               [this] { openForSubject(screens::deleteSubject, QStringLiteral("เลือกระหัสวิชาก่อน"), false); });
     // A hidden command (shortcut only) also opens the subject grid; it is kept for controllers, since examinees
     // must not change subjects.
     auto* hidden = new QMenu(this);
     if (QAction* a = addCommand(hidden, QStringLiteral("แก้ไขรายวิชา"), "msubjectedit", QStringLiteral("Ctrl+G"),
-                                Who::Controller, QStringLiteral("Form30"), over(QStringLiteral("Form30"))))
+                                Who::Controller, screens::subjectGrid, over(screens::subjectGrid)))
         addAction(a);
 
     QMenu* results = menuBar()->addMenu(QStringLiteral("&ผลสอบ"));
     results->setObjectName(QStringLiteral("mresult"));
     addCommand(results, QStringLiteral("ผลการทำข้อสอบ"), "mresults", QStringLiteral("Ctrl+Z"), Who::Controller,
-               QStringLiteral("Form16"), [this, host] {
+               screens::resultsBrowser, [this, host] {
                    QListWidgetItem* item = m_subjects->currentItem();
                    ctx().state->subject_code = item ? item->text() : QString();
                    host->unload(formName());
-                   host->show(QStringLiteral("Form16"));
+                   host->show(screens::resultsBrowser);
                });
 
     QMenu* control = menuBar()->addMenu(QStringLiteral("ส่วนควบคุม"));
     control->setObjectName(QStringLiteral("mcontrol"));
     addCommand(control, QStringLiteral("เปิด|ปิดรหัสผ่าน"), "maccess", QString(), Who::Controller,
-               QStringLiteral("Form38"), over(QStringLiteral("Form38")));
+               screens::accessSwitch, over(screens::accessSwitch));
     addCommand(control, QStringLiteral("เก็บผลสอบเป็นแฟ้มเอกสาร"), "mresultfiles", QStringLiteral("Ctrl+V"),
-               Who::Controller, QStringLiteral("Form37"), over(QStringLiteral("Form37")));
+               Who::Controller, screens::analysisFileSettings, over(screens::analysisFileSettings));
 
     // Menus with no command in this build stay off the menu bar.
     for (QMenu* m : {file, edit, results, control}) {
@@ -221,7 +222,7 @@ void MainMenuScreen::startExam() {
         return;
     }
     st.choice_count = tag3;
-    const QString target = st.user_role ? QStringLiteral("Form1") : QStringLiteral("Form27");
+    const QString target = st.user_role ? screens::itemSelection : screens::examSettings;
     if (!ctx().host->knows(target)) {
         ctx().dialogs->message(this, QStringLiteral("รุ่นนี้ของโปรแกรมยังไม่มีหน้าจอเลือกข้อสอบและการสอบ"),
                                QString(), Dialogs::Icon::Information);

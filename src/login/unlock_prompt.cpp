@@ -6,13 +6,14 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "platform/password_hash.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-UnlockPrompt::UnlockPrompt(AppContext& context) : Screen(context, QStringLiteral("Form39")) {
+UnlockPrompt::UnlockPrompt(AppContext& context) : Screen(context, screens::unlockPrompt) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -36,7 +37,7 @@ UnlockPrompt::UnlockPrompt(AppContext& context) : Screen(context, QStringLiteral
 void UnlockPrompt::confirm() {
     // A wrong password gives no message: the prompt just closes.
     if (verifyPassword(m_password->text(), ctx().state->controller_password)) {
-        if (Screen* selection = ctx().host->find(QStringLiteral("Form1"))) {
+        if (Screen* selection = ctx().host->find(screens::itemSelection)) {
             const QByteArray hook = QByteArray(kUnlockHook) + "()";
             if (selection->metaObject()->indexOfMethod(hook.constData()) >= 0)
                 QMetaObject::invokeMethod(selection, kUnlockHook, Qt::DirectConnection);

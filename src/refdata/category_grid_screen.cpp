@@ -2,12 +2,13 @@
 
 #include <QPushButton>
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 CategoryGridScreen::CategoryGridScreen(AppContext& context)
-    : GridScreen(context, QStringLiteral("Form41"), QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}) {
+    : GridScreen(context, screens::categoryGrid, QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* close = addButton(QStringLiteral("ปิดรูปภาพ"), "Command1");
     connect(close, &QPushButton::clicked, this, [this] {

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/record_set_model.h"
+#include "ui/record_set_model.h"
 #include "platform/dialogs.h"
 #include "store/database.h"
 #include "store/record_set.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/screen.h"
+#include "ui/screen.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -3,15 +3,16 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-#include "app/record_set_model.h"
-#include "app/screen_host.h"
+#include "ui/record_set_model.h"
+#include "ui/screen_host.h"
 #include "store/database.h"
 #include "store/record_set.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 LevelGridScreen::LevelGridScreen(AppContext& context)
-    : GridScreen(context, QStringLiteral("Form34"), QStringLiteral("level1"),
+    : GridScreen(context, screens::levelGrid, QStringLiteral("level1"),
                  {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")}) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     removeCloseBox();
@@ -28,7 +29,7 @@ LevelGridScreen::LevelGridScreen(AppContext& context)
 void LevelGridScreen::returnToMenu() {
     leaveGrid();
     ctx().host->unload(formName());
-    ctx().host->show(QStringLiteral("Form12"));
+    ctx().host->show(screens::mainMenu);
 }
 
 void LevelGridScreen::closeEvent(QCloseEvent* event) {

@@ -4,15 +4,16 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/record_set_model.h"
-#include "app/screen_host.h"
+#include "ui/record_set_model.h"
+#include "ui/screen_host.h"
 #include "platform/dialogs.h"
 #include "store/database.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 RosterGridScreen::RosterGridScreen(AppContext& context)
-    : GridScreen(context, QStringLiteral("Form33"), QStringLiteral("allstu1"),
+    : GridScreen(context, screens::rosterGrid, QStringLiteral("allstu1"),
                  {QStringLiteral("stud_code"), QStringLiteral("stud_prename"), QStringLiteral("stud_name"),
                   QStringLiteral("stud_no1"), QStringLiteral("stud_room")},
                  {QStringLiteral("stud_room"), QStringLiteral("stud_no1"), QStringLiteral("stud_code")}) {
@@ -30,10 +31,10 @@ RosterGridScreen::RosterGridScreen(AppContext& context)
     transfer->setObjectName(QStringLiteral("mtransfer"));
     QAction* import = transfer->addAction(QStringLiteral("ส่งข้อมูลผู้เข้าสอบจาก Excel "), this, [this] {
         leaveGrid();
-        ctx().host->showOver(QStringLiteral("Form35"), this);
+        ctx().host->showOver(screens::rosterImport, this);
     });
     import->setObjectName(QStringLiteral("mimport"));
-    import->setEnabled(ctx().host->knows(QStringLiteral("Form35")));
+    import->setEnabled(ctx().host->knows(screens::rosterImport));
 }
 
 void RosterGridScreen::goFirst() {

@@ -14,12 +14,13 @@
 #include <QStringListModel>
 #include <QTableWidget>
 
-#include "app/named_widget.h"
-#include "app/screen_host.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
 #include "platform/dialogs.h"
 #include "refdata/busy_progress.h"
 #include "refdata/grid_screen.h"
-#include "refdata/roster_import.h"
+#include "bank/roster_import.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
@@ -28,7 +29,7 @@ constexpr int kPreviewRows = 100;
 constexpr int kRosterColumns = 5;
 }  // namespace
 
-RosterImportScreen::RosterImportScreen(AppContext& context) : Screen(context, QStringLiteral("Form35")) {
+RosterImportScreen::RosterImportScreen(AppContext& context) : Screen(context, screens::rosterImport) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
@@ -185,7 +186,7 @@ void RosterImportScreen::send() {
     m_status->setText(QStringLiteral("ส่งรายชื่อผู้เข้าสอบ %1 คน จากแผ่นงาน \"%2\" แล้ว")
                           .arg(QString::number(entries.value().size()), m_sheet->name));
     ctx().dialogs->message(this, QStringLiteral("เรียบร้อยแล้ว"));
-    if (auto* roster = ctx().host->findAs<GridScreen>(QStringLiteral("Form33"))) roster->reload();
+    if (auto* roster = ctx().host->findAs<GridScreen>(screens::rosterGrid)) roster->reload();
 }
 
 }  // namespace velloq

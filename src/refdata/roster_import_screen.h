@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/screen.h"
+#include "ui/screen.h"
 #include "platform/result.h"
-#include "refdata/workbook.h"
+#include "sheets/workbook.h"
 
 class QComboBox;
 class QCompleter;

@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "app/screen_host.h"
+#include "ui/screen_host.h"
 #include "platform/dialogs.h"
 #include "refdata/busy_progress.h"
-#include "refdata/subject_check.h"
+#include "bank/subject_check.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
-SubjectCheckScreen::SubjectCheckScreen(AppContext& context) : Screen(context, QStringLiteral("Form32")) {
+SubjectCheckScreen::SubjectCheckScreen(AppContext& context) : Screen(context, screens::subjectCheck) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
@@ -58,8 +59,8 @@ void SubjectCheckScreen::check() {
 void SubjectCheckScreen::backToLogin() {
     // Back to the login screen, where the next person logs in: a main menu left open behind goes with it.
     ScreenHost* host = ctx().host;
-    if (host->find(QStringLiteral("Form12"))) host->unload(QStringLiteral("Form12"));
-    host->show(QStringLiteral("Form15"));
+    if (host->find(screens::mainMenu)) host->unload(screens::mainMenu);
+    host->show(screens::login);
     host->unload(formName());
 }
 

@@ -6,14 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/record_set_model.h"
-#include "app/screen_host.h"
-#include "refdata/subject_rules.h"
+#include "ui/record_set_model.h"
+#include "ui/screen_host.h"
+#include "bank/subject_rules.h"
+#include "ui/screen_names.h"
 
 namespace velloq {
 
 SubjectGridScreen::SubjectGridScreen(AppContext& context)
-    : GridScreen(context, QStringLiteral("Form30"), QStringLiteral("book"),
+    : GridScreen(context, screens::subjectGrid, QStringLiteral("book"),
                  {QStringLiteral("code"), QStringLiteral("name_code"), QStringLiteral("class"), QStringLiteral("tag1"),
                   QStringLiteral("tag2"), QStringLiteral("tag3")}) {
     setWindowTitle(QStringLiteral("แก้ไขข้อสอบ"));

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "authoring/edit_item_screen.h"
-#include "authoring/item_edit_rules.h"
+#include "bank/item_edit_rules.h"
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
 #include "store/record_set.h"

@@ -7,7 +7,7 @@
 #include <QVariant>
 
 #include "app_fixture.h"
-#include "authoring/subject.h"
+#include "bank/subject.h"
 #include "item_fixture.h"
 
 namespace velloq {

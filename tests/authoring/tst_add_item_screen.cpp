@@ -11,11 +11,11 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "authoring/add_item_rules.h"
+#include "bank/add_item_rules.h"
 #include "authoring/add_item_screen.h"
 #include "authoring/font_menu.h"
 #include "authoring/item_form.h"
-#include "authoring/item_writer.h"
+#include "bank/item_writer.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
 #include "content/content_file.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "authoring/item_edit_rules.h"
+#include "bank/item_edit_rules.h"
 #include "edit_bank.h"
 #include "store/database.h"
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "authoring/demo_bank.h"
+#include "bank/demo_bank.h"
 #include "authoring/edit_item_screen.h"
 #include "authoring/item_form.h"
 #include "content/content_file.h"

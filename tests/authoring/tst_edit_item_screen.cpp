@@ -9,11 +9,11 @@
 
 #include "authoring/bank_progress_dialog.h"
 #include "authoring/font_menu.h"
-#include "authoring/renumber.h"
+#include "bank/renumber.h"
 #include "authoring/rich_text_toolbar.h"
 
 #include "authoring/edit_item_screen.h"
-#include "authoring/item_edit_rules.h"
+#include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
 #include "content/content_file.h"
 #include "edit_bank.h"

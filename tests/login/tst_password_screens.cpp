@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "login/login_rules.h"
+#include "bank/login_rules.h"
 #include "platform/password_hash.h"
 #include "store/database.h"
 #include "store/record_set.h"

@@ -7,10 +7,10 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/record_set_model.h"
+#include "ui/record_set_model.h"
 #include "app_fixture.h"
 #include "grid_driver.h"
-#include "refdata/subject_rules.h"
+#include "bank/subject_rules.h"
 #include "store/database.h"
 #include "store/record_set.h"
 

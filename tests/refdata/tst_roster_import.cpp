@@ -12,7 +12,7 @@
 
 #include "app_fixture.h"
 #include "biff_writer.h"
-#include "refdata/roster_import.h"
+#include "bank/roster_import.h"
 #include "sheet_fixtures.h"
 #include "store/database.h"
 #include "store/record_set.h"

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "refdata/subject_check.h"
+#include "bank/subject_check.h"
 #include "store/database.h"
 #include "store/schema.h"
 

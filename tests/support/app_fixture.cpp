@@ -10,9 +10,11 @@
 
 namespace velloq::test {
 
-AppFixture::AppFixture() {
+AppFixture::AppFixture()
+    : bank(store.db(), store.settings().contentFolder(), store.settings().contentKey) {
     ctx.state = &state;
     ctx.db = &store.db();
+    ctx.bank = &bank;
     ctx.dialogs = &dialogs;
     ctx.clock = &clock;
     ctx.random = &random;

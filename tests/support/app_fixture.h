@@ -5,10 +5,11 @@
 
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/screen.h"
-#include "app/screen_host.h"
-#include "app/shared_state.h"
+#include "bank/bank.h"
+#include "ui/app_context.h"
+#include "ui/screen.h"
+#include "ui/screen_host.h"
+#include "ui/shared_state.h"
 #include "platform/services.h"
 #include "scripted_dialogs.h"
 #include "temp_store.h"
@@ -52,6 +53,7 @@ public:
     ~AppFixture();
 
     TempStore store;
+    Bank bank;
     ScriptedDialogs dialogs;
     SharedState state;
     FixedClock clock;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "content/content_paths.h"
+
+namespace velloq {
+
+class Database;
+
+// The item bank as the screens see it: the store behind it, the content folder and the key of the content files.
+// The bank's own classes (subjects, items, levels, categories, the roster, passwords, the stored exam) are built
+// on it and speak in typed values only; screens never see the engine behind it. The one exception is the grid
+// model over a record set, which edits a table in place and reaches the store through store().
+class Bank {
+public:
+    Bank(Database& store, QString contentFolder, QString contentKey);
+
+    // The engine behind the bank: for the bank's own classes and the grid model only.
+    Database& store() const { return *m_store; }
+    const ContentPaths& paths() const { return m_paths; }
+    const QString& contentFolder() const { return m_paths.folder(); }
+    const QString& contentKey() const { return m_key; }
+
+private:
+    Database* m_store;
+    ContentPaths m_paths;
+    QString m_key;
+};
+
+}  // namespace velloq

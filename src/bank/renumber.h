@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "bank/bank_change.h"
+#include "bank/subject.h"
+#include "platform/result.h"
+
+namespace velloq {
+
+class ContentPaths;
+class Database;
+class RecordSet;
+
+// Gives the current record of `items` (being edited) the number `newNumber`. In file mode the stem, choice and
+// content-folder passage files move to the names of the new number, and the answer path follows its choice;
+// outside passages and pictures stay where they are.
+Status renumberCurrentItem(RecordSet& items, const Subject& subject, const ContentPaths& paths, BankChange& change,
+                           const QString& newNumber);
+
+struct DeleteOutcome {
+    int renumbered = 0;  // items that took a new number
+    int remaining = 0;   // items left in the table
+};
+
+// Deletes the item at `position` (0-based, table order), which must be numbered `number`, and gives every later
+// item (table order) its number minus one, moving its content files along. All or nothing.
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths,
+                                            int position, const QString& number,
+                                            const BankChange::Progress& progress = {});
+
+}  // namespace velloq

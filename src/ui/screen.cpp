@@ -1,0 +1,24 @@
+#include "ui/screen.h"
+
+#include <QCloseEvent>
+
+#include "ui/screen_host.h"
+
+namespace velloq {
+
+Screen::Screen(AppContext& context, const QString& formName) : m_ctx(context) {
+    setObjectName(formName);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Screen::removeCloseBox() {
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) &
+                   ~Qt::WindowCloseButtonHint);
+}
+
+void Screen::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_ctx.host) m_ctx.host->screenClosing(this);
+}
+
+}  // namespace velloq

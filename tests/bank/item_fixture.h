@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "bank/subject.h"
+#include "content/content_paths.h"
+#include "platform/result.h"
+
+namespace velloq {
+class Database;
+}
+
+namespace velloq::test {
+
+// Builds file-mode items the way the add screen stores them: enciphered stem and choice files in the content
+// folder whose texts name the item they belong to ("stem of A", "choice 3 of A"), and the record naming them.
+class ItemFixture {
+public:
+    ItemFixture(Database& db, QString contentFolder, QString key, Subject subject);
+
+    // Adds the item with number `number`; `tag` is the identity its texts carry. Returns false on failure.
+    bool add(const QString& number, const QString& tag, int objective = 0, bool passage = false, int correct = 1);
+
+    // The texts the item's files hold now, as "stem|c1|c2|c3|c4|c5", read through the record's paths; an error
+    // text when a file cannot be read.
+    QString contentOf(const QString& number) const;
+    // The identities of the items in table order, as "number=tag" ("001=A"), read from their stem files.
+    QStringList itemsInTableOrder() const;
+
+    static QString rtfOf(const QString& text);
+    static QString textOf(const QByteArray& rtf);
+
+    Database& db;
+    ContentPaths paths;
+    QString key;
+    Subject subject;
+};
+
+}  // namespace velloq::test
