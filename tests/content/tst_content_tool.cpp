@@ -12,6 +12,7 @@
 #include "content/item_cipher.h"
 #include "platform/settings.h"
 #include "richtext/rtf.h"
+#include "rtf_fixtures.h"
 #include "test_files.h"
 
 using namespace Qt::StringLiterals;
@@ -51,11 +52,6 @@ Run runTool(const QStringList& arguments) {
     run.out = process.readAllStandardOutput();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QString corpusFolder() {
-    const QString fromEnvironment = qEnvironmentVariable("VELLOQ_RTF_CORPUS");
-    return fromEnvironment.isEmpty() ? QStringLiteral(VELLOQ_RTF_CORPUS) : fromEnvironment;
 }
 
 }  // namespace
@@ -231,8 +227,11 @@ class TestContentTool : public QObject {
 
     // Every file of the collection of real-world RTF files: plain text, or a clean message; never a crash or hang.
     void textOfEveryCorpusFile() {
-        const QString corpus = corpusFolder();
-        if (!QFileInfo(corpus).isDir()) QSKIP("the collection of real-world RTF files is not on this machine");
+        const QString corpus = test::rtfCorpusFolder();
+        if (corpus.isEmpty()) {
+            QSKIP(qPrintable(u"the collection of real-world RTF files is not on this machine (looked in %1)"_s.arg(
+                test::rtfCorpusCandidates().join(u", "_s))));
+        }
         int shown = 0;
         int refused = 0;
         QDirIterator files(corpus, {u"*.rtf"_s}, QDir::Files, QDirIterator::Subdirectories);
