@@ -68,6 +68,8 @@ Status RichTextBox::readFile(const QString& path, QByteArray* bytes) const {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.exists()) return Status::error(u"ไม่พบแฟ้ม %1"_s.arg(name));
+    // A named pipe or a device would block the reading: only regular files are opened.
+    if (!QFileInfo(path).isFile()) return Status::error(u"%1 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(name));
     if (!file.open(QIODevice::ReadOnly)) {
         return Status::error(u"เปิดแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
     }
