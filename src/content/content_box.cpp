@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 Status showContentFile(const QString& path, RichTextBox* box, const QString& key) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        return Status::error(u"อ่าน%1ไม่ได้: %2 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(
-            describeContentFile(path), QDir::toNativeSeparators(path)));
+        return Status::error(u"อ่าน%1ไม่ได้: %2 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(describeContentFile(path),
+                                                                                 QDir::toNativeSeparators(path)));
     }
     if (info.size() > kMaxShownContentSize) {
         return Status::error(u"แสดง%1ไม่ได้: แฟ้ม %2 ใหญ่เกินกว่าจะแสดงบนหน้าจอ (%3 เมกะไบต์ แสดงได้ไม่เกิน %4 เมกะไบต์)"_s

@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 bool installThaiTranslation(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(u":/velloq/translations/velloq_th.qm"_s) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(u":/velloq/translations/velloq_th.qm"_s) ||
+        !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }

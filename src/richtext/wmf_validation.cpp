@@ -205,8 +205,8 @@ std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::
     unsigned char* h = sound.data() + offset;
     const std::size_t fileWords = (sound.size() - offset) / 2;
     le::put32(h + 6, static_cast<std::uint32_t>(fileWords));
-    le::put16(h + 10,
-          static_cast<std::uint16_t>(std::min<std::size_t>(std::max<std::size_t>(le::u16(h + 10), objects), 0xFFFF)));
+    le::put16(h + 10, static_cast<std::uint16_t>(
+                          std::min<std::size_t>(std::max<std::size_t>(le::u16(h + 10), objects), 0xFFFF)));
     le::put32(h + 12, static_cast<std::uint32_t>(largest));
     return sound;
 }

@@ -176,7 +176,6 @@ class TestContentBox : public QObject {
         QTest::keyClicks(&box, u"ok"_s);
         QCOMPARE(box.toPlainText(), before + u"ok"_s);
     }
-
 };
 
 }  // namespace velloq

@@ -66,8 +66,8 @@ void TestRtfCorpus::readsEveryFile_data() {
     QTest::addColumn<QString>("path");
     const QString folder = test::rtfCorpusFolder();
     if (folder.isEmpty()) {
-        QSKIP(qPrintable(u"the RTF corpus folder is not here (looked in %1)"_s.arg(
-            test::rtfCorpusCandidates().join(u", "_s))));
+        QSKIP(qPrintable(
+            u"the RTF corpus folder is not here (looked in %1)"_s.arg(test::rtfCorpusCandidates().join(u", "_s))));
     }
     QDirIterator it(folder, {u"*.rtf"_s}, QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;

@@ -186,8 +186,7 @@ void TestRtfReader::symbolFontPrivateUse_data() {
     QTest::newRow("first and last of the range") << doc("\\f3 1\\u61472?2\\u61695?") << u"1 2\U0000F0FF"_s;
     QTest::newRow("no fallback with uc0") << doc("\\uc0\\f3\\u61603\\f0 x") << u"≤x"_s;
     QTest::newRow("inside a field result")
-        << doc("{\\field{\\*\\fldinst SYMBOL 163 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt\\f3 \\u-3933\\'a3}}")
-        << u"≤"_s;
+        << doc("{\\field{\\*\\fldinst SYMBOL 163 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt\\f3 \\u-3933\\'a3}}") << u"≤"_s;
     QTest::newRow("low-byte font switch") << doc("\\hich\\af3\\dbch\\af3\\loch\\f3 \\u-3933\\'a3") << u"≤"_s;
     QTest::newRow("Symbol run in a group, Thai after it")
         << doc("{\\f3\\u-3933\\'a3}\\f5\\'a1\\u-3933?") << u"≤ก\U0000F0A3"_s;

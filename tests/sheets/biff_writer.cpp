@@ -205,11 +205,11 @@ QByteArray header(quint32 fatSectors, quint32 firstFat, quint32 directorySector,
     QByteArray h;
     h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     h.append(QByteArray(16, '\0'));  // class id
-    le::append16(h, 0x003E);                // minor version
-    le::append16(h, 0x0003);                // major version 3
-    le::append16(h, 0xFFFE);                // little-endian
-    le::append16(h, 9);                     // 512-byte sectors
-    le::append16(h, 6);                     // 64-byte mini sectors
+    le::append16(h, 0x003E);         // minor version
+    le::append16(h, 0x0003);         // major version 3
+    le::append16(h, 0xFFFE);         // little-endian
+    le::append16(h, 9);              // 512-byte sectors
+    le::append16(h, 6);              // 64-byte mini sectors
     h.append(QByteArray(6, '\0'));
     le::append32(h, 0);  // directory sectors (always 0 in version 3)
     le::append32(h, fatSectors);
