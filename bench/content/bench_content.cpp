@@ -1,6 +1,8 @@
 // Deciphering and showing one item: a stem and five choices, about 2 KB of RTF each.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <array>
@@ -94,5 +96,72 @@ void BM_ShowItemInSixBoxes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowItemInSixBoxes)->ArgName("onScreen")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A long passage: Thai paragraphs in code page 874 as the rich-text control writes them, `bytes` long; with
+// `oneParagraph` all of it in one paragraph.
+QByteArray textRtf(qint64 bytes, bool oneParagraph) {
+    QByteArray rtf = itemRtf(0);
+    rtf.chop(3);  // "}\r\n"
+    const QByteArray paragraph =
+        "\\'a1\\'d2\\'c3\\'ba\\'c7\\'a1\\'a4\\'e8\\'d2\\'b5\\'e8\\'d2\\'a7\\'e6 \\'a8\\'d3\\'b9\\'c7\\'b9\\'a8\\'c3"
+        "\\'d4\\'a7 \\'cb\\'c3\\'d7\\'cd\\'a8\\'d3\\'b9\\'c7\\'b9\\'b7\\'d5\\'e8\\'e0\\'ba\\'e7\\'b9\\'a8\\'d3\\'b9"
+        "\\'c7\\'b9\\'b5\\'c3\\'c3\\'a1\\'c2\\'c0\\'d2\\'a4 \\f2 x\\super 2\\nosupersub\\f0  ";
+    while (rtf.size() < bytes) rtf += oneParagraph ? paragraph : paragraph + "\\par\r\n";
+    rtf += "}\r\n";
+    return rtf;
+}
+
+// A passage with one picture of noise (it does not compress), the RTF `bytes` long: the picture's hex is most of it.
+QByteArray pictureRtf(qint64 bytes) {
+    int side = 64;
+    QByteArray png;
+    while (true) {
+        QImage image(side, side, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < side; ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x) line[x] = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+        }
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        if (png.size() * 2 >= bytes - 4096 || side >= 4096) break;
+        side = side * 3 / 2;
+        png.clear();
+    }
+    QByteArray rtf = itemRtf(1);
+    rtf.chop(3);
+    rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(side) + "\\pich" + QByteArray::number(side) +
+           "\\picwgoal4000\\pichgoal4000 " + png.toHex() + "}\\par}\r\n";
+    return rtf;
+}
+
+// One large content file shown in a box on screen and laid out at its width, by kind (0 text in paragraphs, 1 a
+// picture, 2 text in one paragraph) and size
+// in kilobytes: where showing becomes too slow for a screen, which sets the largest content file a box shows.
+void BM_ShowLargeContent(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const qint64 bytes = state.range(1) * 1024;
+    QTemporaryDir dir;
+    const QString path = velloq::ContentPaths(dir.path()).stem(12, u"007"_s);
+    const QByteArray rtf = kind == 1 ? pictureRtf(bytes) : textRtf(bytes, kind == 2);
+    if (!velloq::writeContentFile(path, rtf, kKey)) state.SkipWithError("cannot write the content file");
+    velloq::RichTextBox box;
+    box.resize(640, 480);
+    box.show();
+    for (auto _ : state) {
+        if (!velloq::showContentFile(path, &box, kKey)) state.SkipWithError("cannot show the content file");
+        benchmark::DoNotOptimize(box.document()->size());
+        state.PauseTiming();
+        box.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+BENCHMARK(BM_ShowLargeContent)
+    ->ArgNames({"kind", "kB"})
+    ->ArgsProduct({{0, 1, 2}, {64, 512, 2048, 8192}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

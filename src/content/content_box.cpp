@@ -1,6 +1,7 @@
 #include "content/content_box.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "content/content_file.h"
 #include "richtext/rich_text_box.h"
@@ -10,6 +11,17 @@ namespace velloq {
 using namespace Qt::StringLiterals;
 
 Status showContentFile(const QString& path, RichTextBox* box, const QString& key) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return Status::error(u"อ่าน%1ไม่ได้: %2 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(describeContentFile(path),
+                                                                                 QDir::toNativeSeparators(path)));
+    }
+    if (info.size() > kMaxShownContentSize) {
+        return Status::error(u"แสดง%1ไม่ได้: แฟ้ม %2 ใหญ่เกินกว่าจะแสดงบนหน้าจอ (%3 เมกะไบต์ แสดงได้ไม่เกิน %4 เมกะไบต์)"_s
+                                 .arg(describeContentFile(path), QDir::toNativeSeparators(path))
+                                 .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
+                                 .arg(kMaxShownContentSize / (1024 * 1024)));
+    }
     const Result<QByteArray> rtf = readContentFile(path, key);
     if (!rtf) {
         box->clear();

@@ -5,13 +5,18 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "platform/dialogs.h"
 
 namespace velloq {
 
+// Qt's own (not the desktop's) dialogs are used, so that they speak Thai through the program's translation
+// (installThaiTranslation()); the buttons of message boxes and input boxes are named here as well.
 namespace {
 const QString kProgramTitle = QStringLiteral("โปรแกรมคลังข้อสอบ");
+const QString kOk = QStringLiteral("ตกลง");
+const QString kCancel = QStringLiteral("ยกเลิก");
 
 QString titleOr(const QString& title) { return title.isEmpty() ? kProgramTitle : title; }
 
@@ -29,39 +34,46 @@ QMessageBox::Icon toQt(Dialogs::Icon icon) {
 
 void QtDialogs::message(QWidget* parent, const QString& text, const QString& title, Icon icon) {
     QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(kOk);
     box.exec();
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Ok)->setText(kOk);
+    box.button(QMessageBox::Cancel)->setText(kCancel);
     return box.exec() == QMessageBox::Ok;
 }
 
 std::optional<QString> QtDialogs::input(QWidget* parent, const QString& prompt, const QString& title,
                                         const QString& initial) {
-    bool ok = false;
-    QString text = QInputDialog::getText(parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(kOk);
+    dialog.setCancelButtonText(kCancel);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial) {
     bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, initial, parent);
+    QFont f = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::DontUseNativeDialog);
     if (!ok) return std::nullopt;
     return f;
 }
 
 std::optional<QColor> QtDialogs::color(QWidget* parent, const QColor& initial) {
-    QColor c = QColorDialog::getColor(initial, parent);
+    QColor c = QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
     if (!c.isValid()) return std::nullopt;
     return c;
 }

@@ -14,6 +14,8 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxSize) {
     const QString shown = QDir::toNativeSeparators(path);
     if (!info.exists()) return Result<QByteArray>::error(u"ไม่พบแฟ้ม %1"_s.arg(shown));
     if (info.isDir()) return Result<QByteArray>::error(u"%1 เป็นโฟลเดอร์ ไม่ใช่แฟ้ม"_s.arg(shown));
+    // A named pipe or a device would block the reading or never end: only regular files are opened.
+    if (!info.isFile()) return Result<QByteArray>::error(u"%1 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(shown));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Result<QByteArray>::error(u"เปิดแฟ้ม %1 ไม่ได้ (ไม่มีสิทธิ์อ่านหรือแฟ้มเสีย)"_s.arg(shown));

@@ -60,6 +60,10 @@ void insert(QTextCursor& cursor, PictureKind kind, const QByteArray& data, const
 Status insertPictureFile(QTextCursor& cursor, const QString& path) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
+    // A named pipe or a device would block the reading: only regular files are opened.
+    if (file.exists() && !QFileInfo(path).isFile()) {
+        return Status::error(u"%1 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(name));
+    }
     if (!file.open(QIODevice::ReadOnly)) return Status::error(u"เปิดแฟ้มรูปภาพ %1 ไม่ได้"_s.arg(name));
     if (file.size() > kMaxFileSize) return Status::error(u"แฟ้มรูปภาพ %1 ใหญ่เกินไป"_s.arg(name));
     const QByteArray bytes = file.readAll();

@@ -68,13 +68,15 @@ Status RichTextBox::readFile(const QString& path, QByteArray* bytes) const {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.exists()) return Status::error(u"ไม่พบแฟ้ม %1"_s.arg(name));
+    // A named pipe or a device would block the reading: only regular files are opened.
+    if (!QFileInfo(path).isFile()) return Status::error(u"%1 ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        return Status::error(u"เปิดแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+        return Status::error(u"เปิดแฟ้ม %1 ไม่ได้ (ไม่มีสิทธิ์อ่านหรือแฟ้มเสีย)"_s.arg(name));
     }
     if (file.size() > kMaxRtfFile) return Status::error(u"แฟ้ม %1 ใหญ่เกินไป"_s.arg(name));
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        return Status::error(u"อ่านแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+        return Status::error(u"อ่านแฟ้ม %1 ได้ไม่ครบ"_s.arg(name));
     }
     return Status::ok();
 }
@@ -104,13 +106,13 @@ Status RichTextBox::saveFile(const QString& path) const {
     const QByteArray rtf = textRtf();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return Status::error(u"บันทึกแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+        return Status::error(u"บันทึกแฟ้ม %1 ไม่ได้ (ไม่มีโฟลเดอร์หรือไม่มีสิทธิ์เขียน)"_s.arg(name));
     }
     if (file.write(rtf) != rtf.size() || !file.flush()) {
         file.cancelWriting();
-        return Status::error(u"เขียนแฟ้ม %1 ไม่ครบ: %2"_s.arg(name, file.errorString()));
+        return Status::error(u"เขียนแฟ้ม %1 ได้ไม่ครบ (ที่ว่างในดิสก์อาจเต็ม)"_s.arg(name));
     }
-    if (!file.commit()) return Status::error(u"บันทึกแฟ้ม %1 ไม่ได้: %2"_s.arg(name, file.errorString()));
+    if (!file.commit()) return Status::error(u"บันทึกแฟ้ม %1 ไม่ได้ (แทนที่แฟ้มเดิมไม่ได้)"_s.arg(name));
     return Status::ok();
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/byte_order.h"
 #include "richtext/wmf_canvas.h"
 #include "richtext/wmf_painter.h"
 
@@ -24,20 +25,6 @@ constexpr double kMaxDisplaySide = 4000;
 constexpr qint64 kMaxPicturePixels = 32LL * 1000 * 1000;
 constexpr qint64 kMaxMetafilePixels = 4LL * 1000 * 1000;
 constexpr int kMaxPlaceholderSide = 256;
-
-quint32 le32(const QByteArray& d, qsizetype at) {
-    const auto* p = reinterpret_cast<const uchar*>(d.constData()) + at;
-    return static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8) | (static_cast<quint32>(p[2]) << 16) |
-           (static_cast<quint32>(p[3]) << 24);
-}
-quint16 le16(const QByteArray& d, qsizetype at) {
-    const auto* p = reinterpret_cast<const uchar*>(d.constData()) + at;
-    return static_cast<quint16>(p[0] | (p[1] << 8));
-}
-
-void appendLe32(QByteArray& out, quint32 v) {
-    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 bool reserve(PictureBudget& budget, qint64 pixels) {
     if (pixels <= 0 || pixels > kMaxPicturePixels || pixels > budget.pixelsLeft) return false;
@@ -201,7 +188,7 @@ const char* kindWord(PictureKind kind) {
 
 QImage dibToImage(const QByteArray& dib, qint64 maxPixels) {
     if (dib.size() < 16) return {};
-    const quint32 headerSize = le32(dib, 0);
+    const quint32 headerSize = le::u32(dib, 0);
     qint64 width = 0;
     qint64 height = 0;
     int bitCount = 0;
@@ -209,16 +196,16 @@ QImage dibToImage(const QByteArray& dib, qint64 maxPixels) {
     quint32 colorsUsed = 0;
     qsizetype paletteEntry = 4;
     if (headerSize == 12) {
-        width = le16(dib, 4);
-        height = le16(dib, 6);
-        bitCount = le16(dib, 10);
+        width = le::u16(dib, 4);
+        height = le::u16(dib, 6);
+        bitCount = le::u16(dib, 10);
         paletteEntry = 3;
     } else if (headerSize >= 40 && headerSize <= 124 && dib.size() >= static_cast<qsizetype>(headerSize)) {
-        width = static_cast<qint32>(le32(dib, 4));
-        height = std::abs(static_cast<qint64>(static_cast<qint32>(le32(dib, 8))));
-        bitCount = le16(dib, 14);
-        compression = le32(dib, 16);
-        colorsUsed = le32(dib, 32);
+        width = static_cast<qint32>(le::u32(dib, 4));
+        height = std::abs(static_cast<qint64>(static_cast<qint32>(le::u32(dib, 8))));
+        bitCount = le::u16(dib, 14);
+        compression = le::u32(dib, 16);
+        colorsUsed = le::u32(dib, 32);
     } else {
         return {};
     }
@@ -229,9 +216,9 @@ QImage dibToImage(const QByteArray& dib, qint64 maxPixels) {
     const qint64 masks = (compression == 3 && headerSize == 40) ? 12 : 0;
     const qint64 bitsOffset = 14 + headerSize + masks + paletteCount * paletteEntry;
     QByteArray file("BM");
-    appendLe32(file, static_cast<quint32>(14 + dib.size()));
-    appendLe32(file, 0);
-    appendLe32(file, static_cast<quint32>(bitsOffset));
+    le::append32(file, static_cast<quint32>(14 + dib.size()));
+    le::append32(file, 0);
+    le::append32(file, static_cast<quint32>(bitsOffset));
     file.append(dib);
     return QImage::fromData(file, "BMP");
 }

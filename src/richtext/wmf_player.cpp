@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "richtext/wmf_canvas.h"
 
 namespace velloq::rtf {
@@ -217,17 +218,15 @@ void bmpRead(wmfAPI*, wmfBMP_Read_t* r) {
     if (r->buffer == nullptr || r->length < 16) return;
     auto* dib = new std::vector<unsigned char>(r->buffer, r->buffer + r->length);
     const unsigned char* p = dib->data();
-    const std::uint32_t headerSize = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    const std::uint32_t headerSize = le::u32(p);
     long width = 0;
     long height = 0;
     if (headerSize == 12) {
-        width = p[4] | (p[5] << 8);
-        height = p[6] | (p[7] << 8);
+        width = le::u16(p + 4);
+        height = le::u16(p + 6);
     } else if (headerSize >= 40 && dib->size() >= 12) {
-        width = static_cast<std::int32_t>(p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<std::uint32_t>(p[7]) << 24));
-        height =
-            static_cast<std::int32_t>(p[8] | (p[9] << 8) | (p[10] << 16) | (static_cast<std::uint32_t>(p[11]) << 24));
-        height = std::labs(height);
+        width = le::s32(p + 4);
+        height = std::labs(le::s32(p + 8));
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         delete dib;

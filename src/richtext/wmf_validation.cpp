@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/byte_order.h"
 #include "richtext/wmf_canvas.h"
 
 namespace velloq::rtf {
@@ -17,27 +18,11 @@ constexpr std::size_t kHeaderSize = 18;
 constexpr std::size_t kMaxRecords = 500000;
 constexpr std::int64_t kMaxBitmapPixels = 16LL * 1024 * 1024;
 
-std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::int16_t s16(const unsigned char* p) { return static_cast<std::int16_t>(u16(p)); }
-std::uint32_t u32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::int32_t s32(const unsigned char* p) { return static_cast<std::int32_t>(u32(p)); }
-void put16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, std::uint32_t v) {
-    put16(p, static_cast<std::uint16_t>(v & 0xFFFF));
-    put16(p + 2, static_cast<std::uint16_t>(v >> 16));
-}
-
 // A record's parameters: `words` 16-bit words at `p`.
 struct Params {
     const unsigned char* p;
     std::size_t words;
-    std::uint16_t at(std::size_t i) const { return i < words ? u16(p + 2 * i) : 0; }
+    std::uint16_t at(std::size_t i) const { return i < words ? le::u16(p + 2 * i) : 0; }
 };
 
 // A device-independent bitmap that starts at parameter word `first` and must fit in the rest of the record.
@@ -46,7 +31,7 @@ bool soundDib(const Params& params, std::size_t first) {
     const unsigned char* dib = params.p + 2 * first;
     const std::size_t available = (params.words - first) * 2;
     if (available < 12) return false;
-    const std::uint32_t headerSize = u32(dib);
+    const std::uint32_t headerSize = le::u32(dib);
     std::int64_t width = 0;
     std::int64_t height = 0;
     int bitCount = 0;
@@ -54,16 +39,16 @@ bool soundDib(const Params& params, std::size_t first) {
     std::uint32_t colorsUsed = 0;
     std::size_t paletteEntrySize = 4;
     if (headerSize == 12) {
-        width = u16(dib + 4);
-        height = u16(dib + 6);
-        bitCount = u16(dib + 10);
+        width = le::u16(dib + 4);
+        height = le::u16(dib + 6);
+        bitCount = le::u16(dib + 10);
         paletteEntrySize = 3;
     } else if (headerSize >= 40 && headerSize <= 124 && available >= headerSize) {
-        width = s32(dib + 4);
-        height = s32(dib + 8);
-        bitCount = u16(dib + 14);
-        compression = u32(dib + 16);
-        colorsUsed = u32(dib + 32);
+        width = le::s32(dib + 4);
+        height = le::s32(dib + 8);
+        bitCount = le::u16(dib + 14);
+        compression = le::u32(dib + 16);
+        colorsUsed = le::u32(dib + 32);
     } else {
         return false;
     }
@@ -169,7 +154,7 @@ bool soundRecord(std::uint16_t function, const Params& params) {
 
 const unsigned char* headerStart(const unsigned char* data, std::size_t size, std::size_t* offset) {
     *offset = 0;
-    if (size >= 4 && u32(data) == kPlaceableKey) *offset = kPlaceableHeaderSize;
+    if (size >= 4 && le::u32(data) == kPlaceableKey) *offset = kPlaceableHeaderSize;
     if (size < *offset + kHeaderSize) return nullptr;
     return data + *offset;
 }
@@ -180,9 +165,9 @@ std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::
     std::size_t offset = 0;
     const unsigned char* header = headerStart(data, size, &offset);
     if (header == nullptr) return {};
-    const std::uint16_t type = u16(header);
-    const std::uint16_t headerWords = u16(header + 2);
-    const std::uint16_t version = u16(header + 4);
+    const std::uint16_t type = le::u16(header);
+    const std::uint16_t headerWords = le::u16(header + 2);
+    const std::uint16_t version = le::u16(header + 4);
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) return {};
     std::size_t pos = offset + kHeaderSize;
     std::size_t records = 0;
@@ -190,8 +175,8 @@ std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::
     std::size_t objects = 0;
     bool ended = false;
     while (pos + 6 <= size) {
-        const std::uint32_t words = u32(data + pos);
-        const std::uint16_t function = u16(data + pos + 4);
+        const std::uint32_t words = le::u32(data + pos);
+        const std::uint16_t function = le::u16(data + pos + 4);
         if (function == 0) {  // the end record
             pos += 6;
             ended = true;
@@ -219,18 +204,18 @@ std::vector<unsigned char> soundWindowsMetafile(const unsigned char* data, std::
     // The player sizes its buffers by the header: the header is made to tell the truth.
     unsigned char* h = sound.data() + offset;
     const std::size_t fileWords = (sound.size() - offset) / 2;
-    put32(h + 6, static_cast<std::uint32_t>(fileWords));
-    put16(h + 10,
-          static_cast<std::uint16_t>(std::min<std::size_t>(std::max<std::size_t>(u16(h + 10), objects), 0xFFFF)));
-    put32(h + 12, static_cast<std::uint32_t>(largest));
+    le::put32(h + 6, static_cast<std::uint32_t>(fileWords));
+    le::put16(h + 10, static_cast<std::uint16_t>(
+                          std::min<std::size_t>(std::max<std::size_t>(le::u16(h + 10), objects), 0xFFFF)));
+    le::put32(h + 12, static_cast<std::uint32_t>(largest));
     return sound;
 }
 
 bool windowsMetafileExtent(const unsigned char* data, std::size_t size, int* width, int* height) {
-    if (size >= kPlaceableHeaderSize && u32(data) == kPlaceableKey) {
-        const int w = s16(data + 10) - s16(data + 6);
-        const int h = s16(data + 12) - s16(data + 8);
-        const int inch = u16(data + 14);
+    if (size >= kPlaceableHeaderSize && le::u32(data) == kPlaceableKey) {
+        const int w = le::s16(data + 10) - le::s16(data + 6);
+        const int h = le::s16(data + 12) - le::s16(data + 8);
+        const int inch = le::u16(data + 14);
         if (w != 0 && h != 0 && inch > 0) {
             // In twips, whatever the metafile's own units.
             *width = static_cast<int>(std::abs(static_cast<long long>(w)) * 1440 / inch);
@@ -242,12 +227,12 @@ bool windowsMetafileExtent(const unsigned char* data, std::size_t size, int* wid
     if (headerStart(data, size, &offset) == nullptr) return false;
     std::size_t pos = offset + kHeaderSize;
     while (pos + 6 <= size) {
-        const std::uint32_t words = u32(data + pos);
-        const std::uint16_t function = u16(data + pos + 4);
+        const std::uint32_t words = le::u32(data + pos);
+        const std::uint16_t function = le::u16(data + pos + 4);
         if (function == 0 || words < 3 || words > (size - pos) / 2) return false;
         if (function == 0x020C && words >= 5) {  // SETWINDOWEXT: y, x
-            *height = std::abs(static_cast<int>(s16(data + pos + 6)));
-            *width = std::abs(static_cast<int>(s16(data + pos + 8)));
+            *height = std::abs(static_cast<int>(le::s16(data + pos + 6)));
+            *width = std::abs(static_cast<int>(le::s16(data + pos + 8)));
             return *width > 0 && *height > 0;
         }
         pos += static_cast<std::size_t>(words) * 2;

@@ -2,11 +2,11 @@
 
 #include <QHash>
 #include <QSet>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "sheets/workbook_messages.h"
 
 namespace velloq {
@@ -38,16 +38,6 @@ enum : quint16 {
     Format = 0x041E,
     Bof = 0x0809,
 };
-
-quint16 u16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-
-double f64(const QByteArray& b, qsizetype at) {
-    const quint64 bits = qFromLittleEndian<quint64>(b.constData() + at);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 double rkValue(quint32 rk) {
     double value;
@@ -125,8 +115,8 @@ Status BiffGuard::damaged(const QString& detail) const {
 Status BiffGuard::collectRecords(const QByteArray& stream) {
     qsizetype at = 0;
     while (at + 4 <= stream.size()) {
-        const quint16 type = u16(stream, at);
-        const qsizetype length = u16(stream, at + 2);
+        const quint16 type = le::u16(stream, at);
+        const qsizetype length = le::u16(stream, at + 2);
         if (type == 0 && length == 0) break;  // FreeXL takes an empty record as the end of the stream
         if (length > MaxRecordLength) return damaged(u"ระเบียนข้อมูลยาวเกินกว่าที่รูปแบบ .xls กำหนด"_s);
         if (at + 4 + length > stream.size()) break;  // a cut record: the stream ends there
@@ -140,8 +130,8 @@ Status BiffGuard::collectRecords(const QByteArray& stream) {
         case Bof3: m_version = 3; break;
         case Bof4: m_version = 4; break;
         case Bof:
-            if (first.length >= 2 && u16(stream, first.offset) == 0x0600) m_version = 8;
-            else if (first.length >= 2 && u16(stream, first.offset) == 0x0500) m_version = 5;
+            if (first.length >= 2 && le::u16(stream, first.offset) == 0x0600) m_version = 8;
+            else if (first.length >= 2 && le::u16(stream, first.offset) == 0x0500) m_version = 5;
             break;
         default:
             break;
@@ -177,9 +167,9 @@ Status BiffGuard::rebuild(const QByteArray& stream) {
         m_checked.append(stream.constData() + r.offset - 4, r.length + 4);
     }
     for (const qsizetype at : sheetLists) {
-        const auto found = moved.constFind(qsizetype(u32(m_checked, at)));
+        const auto found = moved.constFind(qsizetype(le::u32(m_checked, at)));
         if (found == moved.cend()) return damaged(u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s);
-        qToLittleEndian<quint32>(quint32(*found), m_checked.data() + at);
+        le::put32(m_checked.data() + at, quint32(*found));
     }
     return Status::ok();
 }
@@ -189,11 +179,11 @@ void BiffGuard::collectFormats(const QByteArray& stream) {
     QSet<quint16> dateFormats;
     for (const Record& r : m_records) {
         if (r.type == Format && r.length >= 2 && hasDateLetters(stream, r.offset + 2, r.offset + r.length))
-            dateFormats.insert(u16(stream, r.offset));
+            dateFormats.insert(le::u16(stream, r.offset));
     }
     for (const Record& r : m_records) {
         if (r.type != Xf || r.length < 4) continue;
-        const quint16 format = u16(stream, r.offset + 2);
+        const quint16 format = le::u16(stream, r.offset + 2);
         m_dateXf.push_back(builtinDateFormat(format) || dateFormats.contains(format));
     }
 }
@@ -223,7 +213,8 @@ Status BiffGuard::checkStrings(const QByteArray& stream, const Record& r) const 
     switch (r.type) {
         case Label:
             if (r.length < 8) return Status::ok();
-            needed = (m_version == 8 && r.length >= 9) ? unicode(u16(stream, at + 6), at + 8) : 8 + u16(stream, at + 6);
+            needed = (m_version == 8 && r.length >= 9) ? unicode(le::u16(stream, at + 6), at + 8)
+                                                       : 8 + le::u16(stream, at + 6);
             if (m_version == 8 && r.length < 9) needed = 9;
             break;
         case Label2:
@@ -234,7 +225,7 @@ Status BiffGuard::checkStrings(const QByteArray& stream, const Record& r) const 
             else if (m_version == 5) needed = 7 + quint8(stream[at + 6]);
             break;
         case Format:
-            if (m_version == 8) needed = unicode(u16(stream, at + 2), at + 4);
+            if (m_version == 8) needed = unicode(le::u16(stream, at + 2), at + 4);
             else if (m_version == 5) needed = 3 + quint8(stream[at + 2]);
             break;
         default:
@@ -249,7 +240,7 @@ Status BiffGuard::checkStrings(const QByteArray& stream, const Record& r) const 
 // end there; its formatting runs and extension data must end in the record where its characters end.
 Status BiffGuard::checkSharedStrings(const QByteArray& stream, size_t index) const {
     const Record& sst = m_records[index];
-    const quint32 unique = u32(stream, sst.offset + 4);
+    const quint32 unique = le::u32(stream, sst.offset + 4);
     if (qint64(unique) > stream.size() / 3) return damaged(u"ตารางข้อความในแฟ้มระบุจำนวนข้อความเกินจริง"_s);
     std::vector<std::pair<qsizetype, qsizetype>> segments{{sst.offset + 8, sst.offset + sst.length}};
     for (size_t i = index + 1; i < m_records.size() && m_records[i].type == Continue; ++i)
@@ -265,18 +256,18 @@ Status BiffGuard::checkSharedStrings(const QByteArray& stream, size_t index) con
         }
         const qsizetype end = segments[segment].second;
         if (at + 3 > end) return broken;
-        qsizetype chars = u16(stream, at);
+        qsizetype chars = le::u16(stream, at);
         quint8 flags = quint8(stream[at + 2]);
         at += 3;
         qsizetype runs = 0, extension = 0;
         if (flags & 0x08) {
             if (at + 2 > end) return broken;
-            runs = u16(stream, at);
+            runs = le::u16(stream, at);
             at += 2;
         }
         if (flags & 0x04) {
             if (at + 4 > end) return broken;
-            extension = u32(stream, at);
+            extension = le::u32(stream, at);
             at += 4;
         }
         const qsizetype width = (flags & 0x01) ? 2 : 1;
@@ -315,7 +306,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
             if (r.type == Bof && !r.nested) partStarts.insert(r.offset - 4);
         for (const Record& r : m_records) {
             if (r.type != BoundSheet || r.length < 4) continue;
-            const qsizetype start = qsizetype(u32(stream, r.offset));
+            const qsizetype start = qsizetype(le::u32(stream, r.offset));
             if (!partStarts.contains(start) || sheetStarts.contains(start))
                 return damaged(u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s);
             sheetStarts.insert(start);
@@ -340,7 +331,7 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
         switch (r.type) {
             case Bof:
                 // One workbook-globals part, at the start; every later part is a sheet of some kind.
-                if (i > 0 && u16(stream, at + 2) == 0x0005) return damaged(u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s);
+                if (i > 0 && le::u16(stream, at + 2) == 0x0005) return damaged(u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s);
                 inGlobals = i == 0;
                 ++parts;
                 sheetListed = sheetStarts.contains(at - 4);
@@ -368,28 +359,28 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
                 if (r.type == 0x0000 && (m_version != 2 || r.length < 8)) break;
                 // FreeXL allocates a cell table for each one and drops the previous table.
                 if (++dimensions > 1) return damaged(u"ขนาดของแผ่นงานระบุซ้ำซ้อน"_s);
-                const qint64 rows = m_version == 8 ? u32(stream, at + 4) : u16(stream, at + 2);
-                const qint64 columns = u16(stream, at + (m_version == 8 ? 10 : 6));
+                const qint64 rows = m_version == 8 ? le::u32(stream, at + 4) : le::u16(stream, at + 2);
+                const qint64 columns = le::u16(stream, at + (m_version == 8 ? 10 : 6));
                 cells += (rows + 1) * (columns + 1);
                 declaredRows = rows;
                 declaredColumns = columns;
                 break;
             }
             case Number:
-                if (Status s = checkNumber(u16(stream, at + 4), f64(stream, at + 6)); !s) return s;
+                if (Status s = checkNumber(le::u16(stream, at + 4), le::f64(stream, at + 6)); !s) return s;
                 break;
             case Number2:
                 if (m_version == 2) {
-                    if (Status s = checkNumber(0, f64(stream, at + 7)); !s) return s;
+                    if (Status s = checkNumber(0, le::f64(stream, at + 7)); !s) return s;
                 }
                 break;
             case Rk:
-                if (Status s = checkNumber(u16(stream, at + 4), rkValue(u32(stream, at + 6))); !s) return s;
+                if (Status s = checkNumber(le::u16(stream, at + 4), rkValue(le::u32(stream, at + 6))); !s) return s;
                 break;
             case MulRk:
                 if (m_version >= 5) {
                     for (qsizetype k = 4; k + 6 < r.length; k += 6) {
-                        if (Status s = checkNumber(u16(stream, at + k), rkValue(u32(stream, at + k + 2))); !s)
+                        if (Status s = checkNumber(le::u16(stream, at + k), rkValue(le::u32(stream, at + k + 2))); !s)
                             return s;
                     }
                 }
@@ -398,8 +389,8 @@ Status BiffGuard::checkCells(const QByteArray& stream) {
                 break;
         }
         if (isStoredCell(r.type, m_version) && r.length >= 4) {
-            const qint64 row = u16(stream, at);
-            const qint64 column = u16(stream, at + 2);
+            const qint64 row = le::u16(stream, at);
+            const qint64 column = le::u16(stream, at + 2);
             // FreeXL keeps cells only for a part the sheet list names; elsewhere it fails and loses their text.
             if (m_version >= 5 && !sheetListed) return damaged(u"มีข้อมูลช่องอยู่นอกแผ่นงาน"_s);
             // FreeXL fails on a cell outside the declared extent and loses the text it has just made of it.

@@ -1,7 +1,8 @@
 #include "sheets/compound_file.h"
 
 #include <QStringList>
-#include <QtEndian>
+
+#include "platform/byte_order.h"
 
 namespace velloq {
 
@@ -17,21 +18,6 @@ constexpr int EntrySize = 128;
 constexpr quint8 StreamEntry = 2;
 constexpr quint8 RootEntry = 5;
 
-quint16 read16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 read32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-
-void put16(QByteArray& out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
 }  // namespace
 
 bool CompoundFile::hasSignature(const QByteArray& bytes) {
@@ -41,7 +27,7 @@ bool CompoundFile::hasSignature(const QByteArray& bytes) {
 std::optional<std::vector<quint32>> CompoundFile::table(const QByteArray& sectors) const {
     std::vector<quint32> entries;
     entries.reserve(size_t(sectors.size() / 4));
-    for (qsizetype at = 0; at + 4 <= sectors.size(); at += 4) entries.push_back(read32(sectors, at));
+    for (qsizetype at = 0; at + 4 <= sectors.size(); at += 4) entries.push_back(le::u32(sectors, at));
     return entries;
 }
 
@@ -84,24 +70,24 @@ std::optional<QByteArray> CompoundFile::miniChain(quint32 start, quint64 size) c
 bool CompoundFile::open(const QByteArray& bytes) {
     if (bytes.size() < 512 || !hasSignature(bytes)) return false;
     m_bytes = bytes;
-    const quint16 shift = read16(bytes, 30);
+    const quint16 shift = le::u16(bytes, 30);
     if (shift != 9 && shift != 12) return false;
     m_sectorSize = 1u << shift;
     if (quint64(bytes.size()) < m_sectorSize) return false;
     m_sectorCount = quint64(bytes.size()) / m_sectorSize - 1;  // sector 0 begins after the header sector
-    const quint32 fatSectors = read32(bytes, 44);
-    const quint32 firstDirectory = read32(bytes, 48);
-    m_miniCutoff = read32(bytes, 56);
-    const quint32 firstMiniFat = read32(bytes, 60);
-    const quint32 miniFatSectors = read32(bytes, 64);
-    quint32 difatSector = read32(bytes, 68);
-    const quint32 difatSectors = read32(bytes, 72);
+    const quint32 fatSectors = le::u32(bytes, 44);
+    const quint32 firstDirectory = le::u32(bytes, 48);
+    m_miniCutoff = le::u32(bytes, 56);
+    const quint32 firstMiniFat = le::u32(bytes, 60);
+    const quint32 miniFatSectors = le::u32(bytes, 64);
+    quint32 difatSector = le::u32(bytes, 68);
+    const quint32 difatSectors = le::u32(bytes, 72);
     if (fatSectors > m_sectorCount || difatSectors > m_sectorCount || miniFatSectors > m_sectorCount) return false;
 
     // The allocation table's own sectors: 109 in the header, the rest in the DIFAT chain.
     std::vector<quint32> fatList;
     for (int i = 0; i < HeaderDifatEntries && fatList.size() < fatSectors; ++i) {
-        const quint32 s = read32(bytes, 76 + 4 * i);
+        const quint32 s = le::u32(bytes, 76 + 4 * i);
         if (s != FreeSector) fatList.push_back(s);
     }
     const quint32 perDifat = m_sectorSize / 4 - 1;
@@ -109,10 +95,10 @@ bool CompoundFile::open(const QByteArray& bytes) {
         if (difatSector >= m_sectorCount) return false;
         const qsizetype offset = qsizetype((quint64(difatSector) + 1) * m_sectorSize);
         for (quint32 i = 0; i < perDifat && fatList.size() < fatSectors; ++i) {
-            const quint32 s = read32(bytes, offset + 4 * i);
+            const quint32 s = le::u32(bytes, offset + 4 * i);
             if (s != FreeSector) fatList.push_back(s);
         }
-        difatSector = read32(bytes, offset + 4 * perDifat);
+        difatSector = le::u32(bytes, offset + 4 * perDifat);
     }
     QByteArray fatBytes;
     for (const quint32 s : fatList) {
@@ -136,18 +122,18 @@ bool CompoundFile::open(const QByteArray& bytes) {
     }
     for (qsizetype at = 0; at + EntrySize <= directory.size(); at += EntrySize) {
         Entry entry;
-        const quint16 nameBytes = qMin<quint16>(read16(directory, at + 64), 64);
+        const quint16 nameBytes = qMin<quint16>(le::u16(directory, at + 64), 64);
         QString name;
         for (qsizetype i = 0; i + 1 < nameBytes; i += 2) {
-            const char16_t c = read16(directory, at + i);
+            const char16_t c = le::u16(directory, at + i);
             if (c == 0) break;
             name.append(QChar(c));
         }
         entry.name = name;
         entry.type = quint8(directory[at + 66]);
-        entry.start = read32(directory, at + 116);
+        entry.start = le::u32(directory, at + 116);
         // Version 3 files leave the high half of the size undefined; the streams read here are far smaller.
-        entry.size = read32(directory, at + 120);
+        entry.size = le::u32(directory, at + 120);
         m_entries.push_back(entry);
     }
     if (m_entries.empty() || m_entries.front().type != RootEntry) return false;
@@ -197,58 +183,60 @@ QByteArray CompoundFile::withSingleStream(const QString& name, const QByteArray&
     out.reserve(qsizetype(SectorSize) * (2 + streamSectors + fatSectors));
     out.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     out.append(QByteArray(16, '\0'));
-    put16(out, 0x003E);
-    put16(out, 0x0004);
-    put16(out, 0xFFFE);
-    put16(out, 12);
-    put16(out, 6);
+    le::append16(out, 0x003E);
+    le::append16(out, 0x0004);
+    le::append16(out, 0xFFFE);
+    le::append16(out, 12);
+    le::append16(out, 6);
     out.append(QByteArray(6, '\0'));
-    put32(out, 1);  // directory sectors
-    put32(out, fatSectors);
-    put32(out, directorySector);
-    put32(out, 0);
-    put32(out, MiniCutoff);
-    put32(out, EndOfChain);
-    put32(out, 0);
-    put32(out, EndOfChain);
-    put32(out, 0);
-    for (quint32 i = 0; i < quint32(HeaderDifatEntries); ++i) put32(out, i < fatSectors ? firstFat + i : FreeSector);
+    le::append32(out, 1);  // directory sectors
+    le::append32(out, fatSectors);
+    le::append32(out, directorySector);
+    le::append32(out, 0);
+    le::append32(out, MiniCutoff);
+    le::append32(out, EndOfChain);
+    le::append32(out, 0);
+    le::append32(out, EndOfChain);
+    le::append32(out, 0);
+    for (quint32 i = 0; i < quint32(HeaderDifatEntries); ++i) {
+        le::append32(out, i < fatSectors ? firstFat + i : FreeSector);
+    }
     out.append(QByteArray(qsizetype(SectorSize) - out.size(), '\0'));
 
     out.append(stream);
 
     auto entry = [&out](const QString& entryName, quint8 type, quint32 child, quint32 start, quint32 size) {
         const qsizetype begin = out.size();
-        for (const QChar c : entryName.left(31)) put16(out, c.unicode());
-        put16(out, 0);
+        for (const QChar c : entryName.left(31)) le::append16(out, c.unicode());
+        le::append16(out, 0);
         const quint16 nameBytes = quint16(out.size() - begin);
         out.append(QByteArray(64 - nameBytes, '\0'));
-        put16(out, nameBytes);
+        le::append16(out, nameBytes);
         out.append(char(type));
         out.append(char(1));
-        put32(out, NoStream);
-        put32(out, NoStream);
-        put32(out, child);
+        le::append32(out, NoStream);
+        le::append32(out, NoStream);
+        le::append32(out, child);
         out.append(QByteArray(16 + 4 + 8 + 8, '\0'));
-        put32(out, start);
-        put32(out, size);
-        put32(out, 0);
+        le::append32(out, start);
+        le::append32(out, size);
+        le::append32(out, 0);
     };
     entry(QStringLiteral("Root Entry"), RootEntry, 1, EndOfChain, 0);
     entry(name, StreamEntry, NoStream, 0, streamSize);
     for (quint32 i = 2; i < SectorSize / EntrySize; ++i) {
         out.append(QByteArray(68, '\0'));
-        put32(out, NoStream);
-        put32(out, NoStream);
-        put32(out, NoStream);
+        le::append32(out, NoStream);
+        le::append32(out, NoStream);
+        le::append32(out, NoStream);
         out.append(QByteArray(EntrySize - 80, '\0'));
     }
 
-    for (quint32 s = 0; s < streamSectors; ++s) put32(out, s + 1 < streamSectors ? s + 1 : EndOfChain);
-    put32(out, EndOfChain);
-    for (quint32 i = 0; i < fatSectors; ++i) put32(out, FatSector);
+    for (quint32 s = 0; s < streamSectors; ++s) le::append32(out, s + 1 < streamSectors ? s + 1 : EndOfChain);
+    le::append32(out, EndOfChain);
+    for (quint32 i = 0; i < fatSectors; ++i) le::append32(out, FatSector);
     const qsizetype end = qsizetype(SectorSize) * (2 + streamSectors + fatSectors);
-    while (out.size() < end) put32(out, FreeSector);
+    while (out.size() < end) le::append32(out, FreeSector);
     return out;
 }
 

@@ -34,6 +34,8 @@ Result<std::unique_ptr<SheetSource>> openSource(const QString& path) {
     const QString fileName = info.fileName();
     if (!info.exists()) return Status::error(workbookmsg::fileMissing(path));
     if (info.isDir()) return Status::error(workbookmsg::notAFile(path));
+    // A named pipe or a device would block the reading: only regular files are opened.
+    if (!info.isFile()) return Status::error(workbookmsg::notARegularFile(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Status::error(workbookmsg::unreadable(path));
     const qint64 size = file.size();

@@ -24,6 +24,8 @@ QString fileMissing(const QString& path) { return u"ไม่พบแฟ้ม 
 
 QString notAFile(const QString& path) { return u"\"%1\" เป็นโฟลเดอร์ ไม่ใช่แฟ้มข้อมูล"_s.arg(native(path)); }
 
+QString notARegularFile(const QString& path) { return u"\"%1\" ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s.arg(native(path)); }
+
 QString unreadable(const QString& path) {
     return u"เปิดอ่านแฟ้ม \"%1\" ไม่ได้ (ไม่มีสิทธิ์อ่านแฟ้มนี้ หรือแฟ้มถูกใช้งานอยู่)"_s.arg(native(path));
 }

@@ -9,6 +9,7 @@ namespace velloq::workbookmsg {
 
 QString fileMissing(const QString& path);
 QString notAFile(const QString& path);
+QString notARegularFile(const QString& path);
 QString unreadable(const QString& path);
 QString emptyFile(const QString& file);
 QString fileTooLarge(const QString& file, qint64 size, qint64 limit);

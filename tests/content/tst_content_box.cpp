@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -38,6 +41,16 @@ QByteArray pictureRtf() {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 picture: "
            "{\\pict\\pngblip\\picw12\\pich8\\picwgoal180\\pichgoal120 " +
            png.toHex() + "}\\par}";
+}
+
+// A valid item text just over the size a box shows: Thai paragraphs as the rich-text control writes them.
+QByteArray oversizedRtf() {
+    QByteArray rtf = kThaiRtf;
+    rtf.chop(3);  // "}\r\n"
+    const QByteArray paragraph = "\\pard\\f0 \\'a1\\'d2\\'c3\\'ba\\'c7\\'a1 \\'a8\\'d3\\'b9\\'c7\\'b9\\par\r\n";
+    rtf.reserve(kMaxShownContentSize + 2 * paragraph.size());
+    while (rtf.size() <= kMaxShownContentSize) rtf += paragraph;
+    return rtf + "}\r\n";
 }
 
 }  // namespace
@@ -121,6 +134,47 @@ class TestContentBox : public QObject {
         QVERIFY2(shown.message().contains(path), qPrintable(shown.message()));
         QVERIFY2(shown.message().contains(reason), qPrintable(shown.message()));
         QVERIFY(box.toPlainText().isEmpty());
+    }
+
+    // A file that is not a regular file (a named pipe would wait for a writer forever) or is too large to lay out
+    // in reasonable time is refused before it is read: the box keeps its content and still takes typing.
+    void refusedFileKeepsTheBoxUsable_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << u"fifo"_s << u"ไม่ใช่แฟ้มข้อมูลธรรมดา จึงไม่เปิดอ่าน"_s;
+        QTest::newRow("too large to show") << u"oversized"_s << u"ใหญ่เกินกว่าจะแสดงบนหน้าจอ"_s;
+    }
+    void refusedFileKeepsTheBoxUsable() {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = ContentPaths(dir.path()).choice(12, u"007"_s, 2);
+        if (setup == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(writeContentFile(path, oversizedRtf(), kKey).isOk());
+            QVERIFY(QFileInfo(path).size() > kMaxShownContentSize);
+        }
+        RichTextBox box;
+        box.resize(400, 200);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setTextRtf(kThaiRtf);
+        const QString before = box.toPlainText();
+        QVERIFY(!before.isEmpty());
+
+        const Status shown = showContentFile(path, &box, kKey);
+        QVERIFY(!shown.isOk());
+        QVERIFY2(shown.message().contains(u"ตัวเลือกที่ 2 ของข้อ 007 วิชาที่ 12"_s), qPrintable(shown.message()));
+        QVERIFY2(shown.message().contains(path), qPrintable(shown.message()));
+        QVERIFY2(shown.message().contains(reason), qPrintable(shown.message()));
+        QCOMPARE(box.toPlainText(), before);
+
+        box.setFocus();
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, u"ok"_s);
+        QCOMPARE(box.toPlainText(), before + u"ok"_s);
     }
 };
 

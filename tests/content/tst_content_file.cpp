@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,8 @@ class TestContentFile : public QObject {
         QTest::newRow("not enciphered") << u"m10015.rtf"_s << u"plain"_s << u"ตัวเลือกที่ 5 ของข้อ 001 วิชาที่ 1"_s
                                         << u"รหัสอื่น"_s;
         QTest::newRow("a folder") << u"n1001.rtf"_s << u"folder"_s << u"โจทย์ข้อ 001 วิชาที่ 1"_s << u"โฟลเดอร์"_s;
+        QTest::newRow("a named pipe") << u"m10012.rtf"_s << u"fifo"_s << u"ตัวเลือกที่ 2 ของข้อ 001 วิชาที่ 1"_s
+                                      << u"ไม่ใช่แฟ้มข้อมูลธรรมดา"_s;
         QTest::newRow("other name") << u"picture.rtf"_s << u"garbage"_s << u"เนื้อหาข้อสอบ"_s << u"รหัสอื่น"_s;
     }
     void unreadableFilesGiveAMessage() {
@@ -108,6 +111,9 @@ class TestContentFile : public QObject {
             QVERIFY(writeRaw(path, sampleRtf()));
         } else if (setup == u"folder"_s) {
             QVERIFY(QDir(dir.path()).mkdir(name));
+        } else if (setup == u"fifo"_s) {
+            // Opening a pipe without a writer for reading would wait forever.
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (setup == u"garbage"_s) {
             QVERIFY(writeRaw(path, QByteArray(300, '\x7f')));
         }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
@@ -7,11 +9,13 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "content/content_box.h"
 #include "content/content_file.h"
 #include "content/content_tool.h"
 #include "content/item_cipher.h"
 #include "platform/settings.h"
 #include "richtext/rtf.h"
+#include "rtf_fixtures.h"
 #include "test_files.h"
 
 using namespace Qt::StringLiterals;
@@ -51,11 +55,6 @@ Run runTool(const QStringList& arguments) {
     run.out = process.readAllStandardOutput();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QString corpusFolder() {
-    const QString fromEnvironment = qEnvironmentVariable("VELLOQ_RTF_CORPUS");
-    return fromEnvironment.isEmpty() ? QStringLiteral(VELLOQ_RTF_CORPUS) : fromEnvironment;
 }
 
 }  // namespace
@@ -177,6 +176,10 @@ class TestContentTool : public QObject {
         QTest::newRow("text of an empty file") << QStringList{u"text"_s, u"%DIR%/empty.rtf"_s} << u"ว่างเปล่า"_s;
         QTest::newRow("text of a file that is neither")
             << QStringList{u"text"_s, u"%DIR%/notes.txt"_s} << u"แฟ้ม %DIR%/notes.txt ไม่ใช่เอกสาร RTF"_s;
+        QTest::newRow("text of a named pipe")
+            << QStringList{u"text"_s, u"%DIR%/pipe.rtf"_s} << u"%DIR%/pipe.rtf ไม่ใช่แฟ้มข้อมูลธรรมดา"_s;
+        QTest::newRow("encipher a named pipe")
+            << QStringList{u"encipher"_s, u"%DIR%/pipe.rtf"_s, u"%DIR%/o"_s} << u"ไม่ใช่แฟ้มข้อมูลธรรมดา"_s;
         QTest::newRow("output folder missing")
             << QStringList{u"decipher"_s, u"%DIR%/m120071.rtf"_s, u"%DIR%/no/such/folder/o.rtf"_s}
             << u"เขียนแฟ้ม %DIR%/no/such/folder/o.rtf ไม่ได้"_s;
@@ -189,6 +192,7 @@ class TestContentTool : public QObject {
         QVERIFY(writeContentFile(dir.filePath(u"m120071.rtf"_s), kThaiRtf, u"Lanterns"_s).isOk());
         QVERIFY(writeRaw(dir.filePath(u"empty.rtf"_s), {}));
         QVERIFY(writeRaw(dir.filePath(u"notes.txt"_s), "foobar\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.rtf"_s)).constData(), 0600), 0);
         arguments.replaceInStrings(u"%DIR%"_s, dir.path());
         message.replace(u"%DIR%"_s, dir.path());
         const bool wrongKey = QTest::currentDataTag() == QByteArray("decipher with the wrong key");
@@ -198,6 +202,29 @@ class TestContentTool : public QObject {
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFileInfo::exists(dir.filePath(u"o"_s)));
+    }
+
+    // A content file too large for a box to show is still converted by the tool.
+    void convertsAFileTooLargeToShow() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString in = dir.filePath(u"mass12007.rtf"_s);
+        const QString out = dir.filePath(u"plain.rtf"_s);
+        QByteArray rtf = kThaiRtf;
+        rtf.chop(3);  // "}\r\n"
+        const QByteArray paragraph = "\\pard\\'a1\\'d2\\'c3\\'ba\\'c7\\'a1 1 + 2\\par\r\n";
+        while (rtf.size() <= kMaxShownContentSize) rtf += paragraph;
+        rtf += "}\r\n";
+        QVERIFY(writeContentFile(in, rtf, u"Lanterns"_s).isOk());
+        QVERIFY(QFileInfo(in).size() > kMaxShownContentSize);
+
+        Run run = runTool({u"--key"_s, u"Lanterns"_s, u"decipher"_s, in, out});
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(fileBytes(out), rtf);
+        run = runTool({u"--key"_s, u"Lanterns"_s, u"text"_s, in});
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.startsWith((kThaiText + u'\n' + kThaiText + u'\n').toUtf8()));
+        QCOMPARE(run.out.count('\n'), rtf.count("\\par\r\n"));
     }
 
     void canonicalKeepsTheForm_data() {
@@ -231,8 +258,11 @@ class TestContentTool : public QObject {
 
     // Every file of the collection of real-world RTF files: plain text, or a clean message; never a crash or hang.
     void textOfEveryCorpusFile() {
-        const QString corpus = corpusFolder();
-        if (!QFileInfo(corpus).isDir()) QSKIP("the collection of real-world RTF files is not on this machine");
+        const QString corpus = test::rtfCorpusFolder();
+        if (corpus.isEmpty()) {
+            QSKIP(qPrintable(u"the collection of real-world RTF files is not on this machine (looked in %1)"_s.arg(
+                test::rtfCorpusCandidates().join(u", "_s))));
+        }
         int shown = 0;
         int refused = 0;
         QDirIterator files(corpus, {u"*.rtf"_s}, QDir::Files, QDirIterator::Subdirectories);

@@ -1,11 +1,14 @@
 #include "rtf_fixtures.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include "platform/byte_order.h"
 #include "richtext/font_family.h"
 #include "richtext/rtf_picture.h"
 
@@ -15,15 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void put16(QByteArray& out, int value) {
-    out.append(static_cast<char>(value & 0xFF));
-    out.append(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 value) {
-    put16(out, static_cast<int>(value & 0xFFFF));
-    put16(out, static_cast<int>(value >> 16));
-}
+// Metafile words may be negative (a font height): they are written as their 16-bit pattern.
+void put16(QByteArray& out, int value) { le::append16(out, static_cast<quint16>(value)); }
 
 // One metafile record: its function and parameter words, then raw bytes (padded to whole words).
 QByteArray record(int function, std::initializer_list<int> words, QByteArray raw = QByteArray()) {
@@ -32,7 +28,7 @@ QByteArray record(int function, std::initializer_list<int> words, QByteArray raw
     if (raw.size() % 2 != 0) raw.append('\0');
     body.append(raw);
     QByteArray out;
-    put32(out, static_cast<quint32>(3 + body.size() / 2));
+    le::append32(out, static_cast<quint32>(3 + body.size() / 2));
     put16(out, function);
     out.append(body);
     return out;
@@ -86,9 +82,9 @@ QByteArray windowsMetafile(const QByteArray& cp874Text) {
     put16(header, 1);
     put16(header, 9);
     put16(header, 0x0300);
-    put32(header, static_cast<quint32>((18 + body.size()) / 2));
+    le::append32(header, static_cast<quint32>((18 + body.size()) / 2));
     put16(header, 3);
-    put32(header, static_cast<quint32>(largest));
+    le::append32(header, static_cast<quint32>(largest));
     put16(header, 0);
     return header + body;
 }
@@ -175,6 +171,35 @@ QByteArray controlDocument(const QByteArray& body) {
            "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;\\red0\\green0\\blue255;}\r\n"
            "\\viewkind4\\uc1\\pard\\lang1054\\f0\\fs20 " +
            body + "\r\n}\r\n";
+}
+
+QStringList rtfCorpusBeside(const QString& sourceFolder) {
+    QStringList folders{QDir::cleanPath(QDir(sourceFolder).absoluteFilePath(u"../shared/rtf-corpus"_s))};
+    const QString real = QFileInfo(sourceFolder).canonicalFilePath();
+    if (!real.isEmpty()) {
+        const QString besideReal = QDir::cleanPath(real + u"/../shared/rtf-corpus"_s);
+        if (!folders.contains(besideReal)) folders << besideReal;
+    }
+    return folders;
+}
+
+QStringList rtfCorpusCandidates() {
+    const QString fromEnvironment = qEnvironmentVariable("VELLOQ_RTF_CORPUS");
+    if (!fromEnvironment.isEmpty()) return {fromEnvironment};
+    QStringList candidates;
+    const QString configured = QStringLiteral(VELLOQ_RTF_CORPUS);
+    if (!configured.isEmpty()) candidates << configured;
+    for (const QString& folder : rtfCorpusBeside(QStringLiteral(VELLOQ_SOURCE_DIR))) {
+        if (!candidates.contains(folder)) candidates << folder;
+    }
+    return candidates;
+}
+
+QString rtfCorpusFolder() {
+    for (const QString& folder : rtfCorpusCandidates()) {
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    return QString();
 }
 
 }  // namespace velloq::test

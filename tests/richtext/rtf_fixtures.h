@@ -35,4 +35,14 @@ QImage pictureImage(const QTextDocument& document, const QTextImageFormat& pictu
 // 874, Tahoma as font 0 (Thai), Symbol as font 1, a colour table with red (1), green (2) and blue (3).
 QByteArray controlDocument(const QByteArray& body);
 
+// The folder of real-world RTF files read by the robustness tests. They are input data kept outside the
+// repository, in shared/rtf-corpus beside the checkout. Looked for in this order: $VELLOQ_RTF_CORPUS when set
+// (only there), the folder the build was configured with, shared/rtf-corpus beside the source folder as its path
+// names it, and beside the real folder when the source folder is reached through a symbolic link. Empty when
+// none of them is a folder; rtfCorpusCandidates() lists where it looked.
+QString rtfCorpusFolder();
+QStringList rtfCorpusCandidates();
+// The two folders beside a source folder: through its path as given and through its real path.
+QStringList rtfCorpusBeside(const QString& sourceFolder);
+
 }  // namespace velloq::test

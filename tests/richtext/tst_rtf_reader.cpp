@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "platform/byte_order.h"
 #include "richtext/font_family.h"
 #include "richtext/rtf.h"
 #include "richtext/rtf_picture.h"
@@ -26,6 +27,9 @@ class TestRtfReader : public QObject {
     void visibleText();
     void characterFormats();
     void symbolFontTextIsDrawn();
+    void symbolFontPrivateUse_data();
+    void symbolFontPrivateUse();
+    void symbolPrivateUseReadsLikeSymbolBytes();
     void fontNames_data();
     void fontNames();
     void paragraphFormats();
@@ -151,6 +155,76 @@ void TestRtfReader::characterFormats() {
     QCOMPARE(y.fontPointSize(), 12.0);
     // \plain returns to the document's default font.
     QCOMPARE(y.fontFamilies().toStringList(), QStringList{u"Tahoma"_s});
+}
+
+namespace {
+
+// A document as a word processor writes it: Symbol and a dingbat font beside text fonts.
+QByteArray wordProcessorDocument(const QByteArray& body) {
+    return "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}"
+           "{\\f3\\fbidi \\froman\\fcharset2\\fprq2{\\*\\panose 05050102010706020507}Symbol;}"
+           "{\\f4\\fnil\\fcharset2\\fprq2 Wingdings;}{\\f5\\fnil\\fcharset222 Tahoma;}}"
+           "\\pard\\plain \\f0\\fs24 " +
+           body + "\\par}";
+}
+
+}  // namespace
+
+// Word processors write the characters of a Symbol-font run as private-use code points U+F020-U+F0FF (\u61603
+// or \u-3933 for the byte 0xA3): they are read as the characters the Symbol font shows, like its bytes.
+void TestRtfReader::symbolFontPrivateUse_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const auto doc = wordProcessorDocument;
+
+    QTest::newRow("negative form with byte fallback") << doc("\\f3\\u-3933\\'a3") << u"≤"_s;
+    QTest::newRow("positive form") << doc("\\f3\\u61603?\\u61619?") << u"≤≥"_s;
+    QTest::newRow("symbols of formulas")
+        << doc("\\f3\\u-3984\\'70\\u-3882\\'d6\\u-3919\\'b1\\u-3916\\'b4\\u-3912\\'b8\\u-3911\\'b9\\u-3931\\'a5"
+               "\\u-3867\\'e5\\u-4028\\'44")
+        << u"π√±×÷≠∞∑Δ"_s;
+    QTest::newRow("first and last of the range") << doc("\\f3 1\\u61472?2\\u61695?") << u"1 2\U0000F0FF"_s;
+    QTest::newRow("no fallback with uc0") << doc("\\uc0\\f3\\u61603\\f0 x") << u"≤x"_s;
+    QTest::newRow("inside a field result")
+        << doc("{\\field{\\*\\fldinst SYMBOL 163 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt\\f3 \\u-3933\\'a3}}") << u"≤"_s;
+    QTest::newRow("low-byte font switch") << doc("\\hich\\af3\\dbch\\af3\\loch\\f3 \\u-3933\\'a3") << u"≤"_s;
+    QTest::newRow("Symbol run in a group, Thai after it")
+        << doc("{\\f3\\u-3933\\'a3}\\f5\\'a1\\u-3933?") << u"≤ก\U0000F0A3"_s;
+    QTest::newRow("dingbat font keeps private use") << doc("\\f4\\u-3913\\'b7") << u"\U0000F0B7"_s;
+    QTest::newRow("text font keeps private use") << doc("\\f0\\u61603?") << u"\U0000F0A3"_s;
+    QTest::newRow("below the range") << doc("\\f3\\u61471?") << u"\U0000F01F"_s;
+    QTest::newRow("above the range") << doc("\\f3\\u61859?") << u"\U0000F1A3"_s;
+}
+
+void TestRtfReader::symbolFontPrivateUse() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument document;
+    const rtf::ReadReport report = rtf::read(rtf, &document);
+    QVERIFY(report.ok);
+    QCOMPARE(rtf::plainText(document), text);
+}
+
+// Every byte of the Symbol font written as a private-use character reads as the same character as the byte.
+void TestRtfReader::symbolPrivateUseReadsLikeSymbolBytes() {
+    QByteArray asBytes;
+    QByteArray asPrivateUse;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        asBytes += "\\'" + QByteArray::number(byte, 16).rightJustified(2, '0');
+        asPrivateUse += "\\u" + QByteArray::number(0xF000 + byte - 65536) + "?";
+    }
+    QTextDocument fromBytes;
+    QTextDocument fromPrivateUse;
+    rtf::read(wordProcessorDocument("\\f3 " + asBytes), &fromBytes);
+    rtf::read(wordProcessorDocument("\\f3 " + asPrivateUse), &fromPrivateUse);
+    const QString expected = rtf::plainText(fromBytes);
+    QCOMPARE(expected.size(), 0xFF - 0x20 + 1);
+    QVERIFY(expected.startsWith(u" !∀#∃%&∋()∗+,−./0"_s));
+    QCOMPARE(rtf::plainText(fromPrivateUse), expected);
+    // The same characters again after the writer and the reader.
+    QTextDocument again;
+    rtf::read(rtf::write(fromPrivateUse), &again);
+    QCOMPARE(rtf::plainText(again), expected);
 }
 
 void TestRtfReader::fontNames_data() {
@@ -395,9 +469,7 @@ void TestRtfReader::bitmapPictures_data() {
 
     // A 2 x 2 bitmap, 24 bits a pixel, rows bottom-up and padded to four bytes.
     QByteArray dib;
-    const auto put32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i) dib.append(char((v >> (8 * i)) & 0xFF));
-    };
+    const auto put32 = [&](quint32 v) { le::append32(dib, v); };
     put32(40);
     put32(2);
     put32(2);

@@ -1,8 +1,8 @@
 #include "biff_writer.h"
 
-#include <QtEndian>
-
 #include <cstring>
+
+#include "platform/byte_order.h"
 
 namespace velloq::test {
 
@@ -28,20 +28,6 @@ constexpr quint32 FatSector = 0xFFFFFFFD;
 constexpr quint32 NoStream = 0xFFFFFFFF;
 constexpr int SectorSize = 512;
 
-void put16(QByteArray& out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-void set32(QByteArray& out, qsizetype at, quint32 v) { qToLittleEndian(v, out.data() + at); }
-
 bool fitsInBytes(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() > 0xFF) return false;
@@ -56,27 +42,27 @@ QByteArray unicodeChars(const QString& text) {
         for (const QChar c : text) out.append(char(c.unicode()));
     } else {
         out.append(char(1));
-        for (const QChar c : text) put16(out, c.unicode());
+        for (const QChar c : text) le::append16(out, c.unicode());
     }
     return out;
 }
 
 QByteArray bof(quint16 kind) {
     QByteArray p;
-    put16(p, 0x0600);  // BIFF8
-    put16(p, kind);    // 0x0005 workbook globals, 0x0010 worksheet
-    put16(p, 0x0DBB);  // build
-    put16(p, 0x07CC);  // year
-    put32(p, 0);
-    put32(p, 0x00000006);
+    le::append16(p, 0x0600);  // BIFF8
+    le::append16(p, kind);    // 0x0005 workbook globals, 0x0010 worksheet
+    le::append16(p, 0x0DBB);  // build
+    le::append16(p, 0x07CC);  // year
+    le::append32(p, 0);
+    le::append32(p, 0x00000006);
     return BiffWriter::record(BofType, p);
 }
 
 QByteArray cellHeader(int row, int column) {
     QByteArray p;
-    put16(p, quint16(row));
-    put16(p, quint16(column));
-    put16(p, DefaultXf);
+    le::append16(p, quint16(row));
+    le::append16(p, quint16(column));
+    le::append16(p, DefaultXf);
     return p;
 }
 
@@ -84,8 +70,8 @@ QByteArray cellHeader(int row, int column) {
 
 QByteArray BiffWriter::record(quint16 type, const QByteArray& payload) {
     QByteArray out;
-    put16(out, type);
-    put16(out, quint16(payload.size()));
+    le::append16(out, type);
+    le::append16(out, quint16(payload.size()));
     out.append(payload);
     return out;
 }
@@ -113,10 +99,10 @@ void BiffWriter::setText(int row, int column, const QString& text, TextKind kind
             m_strings.append(text);
         }
         ++m_stringUses;
-        put32(p, quint32(index));
+        le::append32(p, quint32(index));
         current().cells.append(record(LabelSstType, p));
     } else {
-        put16(p, quint16(text.size()));
+        le::append16(p, quint16(text.size()));
         p.append(unicodeChars(text));
         current().cells.append(record(LabelType, p));
     }
@@ -127,13 +113,13 @@ void BiffWriter::setNumber(int row, int column, double value, NumberKind kind) {
     QByteArray p = cellHeader(row, column);
     if (kind == NumberKind::Rk) {
         // An RK holding a 30-bit integer: the value shifted left twice, bit 1 set.
-        put32(p, (quint32(qint32(value)) << 2) | 0x02);
+        le::append32(p, (quint32(qint32(value)) << 2) | 0x02);
         current().cells.append(record(RkType, p));
     } else {
         quint64 bits;
         std::memcpy(&bits, &value, sizeof bits);
-        put32(p, quint32(bits & 0xFFFFFFFF));
-        put32(p, quint32(bits >> 32));
+        le::append32(p, quint32(bits & 0xFFFFFFFF));
+        le::append32(p, quint32(bits >> 32));
         current().cells.append(record(NumberType, p));
     }
 }
@@ -153,14 +139,14 @@ QByteArray BiffWriter::workbookStream() const {
     QByteArray globals = bof(0x0005);
     {
         QByteArray p;
-        put16(p, 1200);
+        le::append16(p, 1200);
         globals.append(record(CodepageType, p));
     }
     globals.append(m_globalExtra);
     std::vector<qsizetype> offsetFields;
     for (const Sheet& sheet : m_sheets) {
         QByteArray p;
-        put32(p, 0);
+        le::append32(p, 0);
         p.append(char(0));  // visible
         p.append(char(0));  // worksheet
         p.append(char(sheet.name.size()));
@@ -171,12 +157,12 @@ QByteArray BiffWriter::workbookStream() const {
     if (!m_strings.isEmpty()) {
         // Strings are never split: one that does not fit in the current record starts a CONTINUE record.
         QByteArray payload;
-        put32(payload, quint32(m_stringUses));
-        put32(payload, quint32(m_strings.size()));
+        le::append32(payload, quint32(m_stringUses));
+        le::append32(payload, quint32(m_strings.size()));
         quint16 type = SstType;
         for (const QString& text : m_strings) {
             QByteArray item;
-            put16(item, quint16(text.size()));
+            le::append16(item, quint16(text.size()));
             item.append(unicodeChars(text));
             if (payload.size() + item.size() > MaxRecordPayload) {
                 globals.append(record(type, payload));
@@ -192,15 +178,15 @@ QByteArray BiffWriter::workbookStream() const {
     QByteArray stream = globals;
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         const Sheet& sheet = m_sheets[i];
-        set32(stream, offsetFields[i], quint32(stream.size()));
+        le::put32(stream.data() + offsetFields[i], quint32(stream.size()));
         stream.append(bof(0x0010));
         if (sheet.dimension) {
             QByteArray p;
-            put32(p, 0);
-            put32(p, quint32(sheet.rows));
-            put16(p, 0);
-            put16(p, quint16(sheet.columns));
-            put16(p, 0);
+            le::append32(p, 0);
+            le::append32(p, quint32(sheet.rows));
+            le::append16(p, 0);
+            le::append16(p, quint16(sheet.columns));
+            le::append16(p, 0);
             stream.append(record(DimensionType, p));
         }
         stream.append(sheet.cells);
@@ -219,58 +205,58 @@ QByteArray header(quint32 fatSectors, quint32 firstFat, quint32 directorySector,
     QByteArray h;
     h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     h.append(QByteArray(16, '\0'));  // class id
-    put16(h, 0x003E);                // minor version
-    put16(h, 0x0003);                // major version 3
-    put16(h, 0xFFFE);                // little-endian
-    put16(h, 9);                     // 512-byte sectors
-    put16(h, 6);                     // 64-byte mini sectors
+    le::append16(h, 0x003E);         // minor version
+    le::append16(h, 0x0003);         // major version 3
+    le::append16(h, 0xFFFE);         // little-endian
+    le::append16(h, 9);              // 512-byte sectors
+    le::append16(h, 6);              // 64-byte mini sectors
     h.append(QByteArray(6, '\0'));
-    put32(h, 0);  // directory sectors (always 0 in version 3)
-    put32(h, fatSectors);
-    put32(h, directorySector);
-    put32(h, 0);     // transaction signature
-    put32(h, 4096);  // mini stream cutoff
-    put32(h, firstMiniFat);
-    put32(h, miniFatSectors);
-    put32(h, EndOfChain);  // no DIFAT
-    put32(h, 0);
-    for (quint32 i = 0; i < 109; ++i) put32(h, i < fatSectors ? firstFat + i : FreeSector);
+    le::append32(h, 0);  // directory sectors (always 0 in version 3)
+    le::append32(h, fatSectors);
+    le::append32(h, directorySector);
+    le::append32(h, 0);     // transaction signature
+    le::append32(h, 4096);  // mini stream cutoff
+    le::append32(h, firstMiniFat);
+    le::append32(h, miniFatSectors);
+    le::append32(h, EndOfChain);  // no DIFAT
+    le::append32(h, 0);
+    for (quint32 i = 0; i < 109; ++i) le::append32(h, i < fatSectors ? firstFat + i : FreeSector);
     return h;
 }
 
 void directoryEntry(QByteArray& directory, const QString& name, quint8 type, quint32 child, quint32 start,
                     quint32 size) {
     QByteArray e;
-    for (const QChar c : name) put16(e, c.unicode());
-    put16(e, 0);
+    for (const QChar c : name) le::append16(e, c.unicode());
+    le::append16(e, 0);
     const quint16 nameBytes = quint16(e.size());
     e.append(QByteArray(64 - e.size(), '\0'));
-    put16(e, nameBytes);
+    le::append16(e, nameBytes);
     e.append(char(type));
     e.append(char(1));  // black
-    put32(e, NoStream);
-    put32(e, NoStream);
-    put32(e, child);
+    le::append32(e, NoStream);
+    le::append32(e, NoStream);
+    le::append32(e, child);
     e.append(QByteArray(16 + 4 + 8 + 8, '\0'));  // class id, state bits, times
-    put32(e, start);
-    put32(e, size);
-    put32(e, 0);
+    le::append32(e, start);
+    le::append32(e, size);
+    le::append32(e, 0);
     directory.append(e);
 }
 
 void padDirectory(QByteArray& directory) {
     while (directory.size() < SectorSize) {
         QByteArray e(128, '\0');
-        set32(e, 68, NoStream);
-        set32(e, 72, NoStream);
-        set32(e, 76, NoStream);
+        le::put32(e.data() + 68, NoStream);
+        le::put32(e.data() + 72, NoStream);
+        le::put32(e.data() + 76, NoStream);
         directory.append(e);
     }
 }
 
 // A chain of count sectors from first, ending the chain.
 void putChain(QByteArray& table, quint32 first, quint32 count) {
-    for (quint32 s = first; s < first + count; ++s) put32(table, s + 1 < first + count ? s + 1 : EndOfChain);
+    for (quint32 s = first; s < first + count; ++s) le::append32(table, s + 1 < first + count ? s + 1 : EndOfChain);
 }
 
 }  // namespace
@@ -292,7 +278,7 @@ QByteArray BiffWriter::compoundFileWithMiniStream(const QByteArray& streamIn) {
 
     QByteArray miniFat;
     putChain(miniFat, 0, miniSectors);
-    while (miniFat.size() < SectorSize) put32(miniFat, FreeSector);
+    while (miniFat.size() < SectorSize) le::append32(miniFat, FreeSector);
 
     QByteArray directory;
     directoryEntry(directory, QStringLiteral("Root Entry"), 5, 1, 0, containerSize);
@@ -301,10 +287,10 @@ QByteArray BiffWriter::compoundFileWithMiniStream(const QByteArray& streamIn) {
 
     QByteArray fat;
     putChain(fat, 0, containerSectors);
-    put32(fat, EndOfChain);  // mini table
-    put32(fat, EndOfChain);  // directory
-    put32(fat, FatSector);
-    while (fat.size() < SectorSize) put32(fat, FreeSector);
+    le::append32(fat, EndOfChain);  // mini table
+    le::append32(fat, EndOfChain);  // directory
+    le::append32(fat, FatSector);
+    while (fat.size() < SectorSize) le::append32(fat, FreeSector);
 
     return header(1, fatSector, directorySector, miniFatSector, 1) + container + miniFat + directory + fat;
 }
@@ -332,9 +318,9 @@ QByteArray BiffWriter::compoundFile(const QByteArray& streamIn, const QString& n
 
     QByteArray fat;
     putChain(fat, 0, streamSectors);
-    put32(fat, EndOfChain);  // directory
-    for (quint32 i = 0; i < fatSectors; ++i) put32(fat, FatSector);
-    while (fat.size() < qsizetype(fatSectors) * SectorSize) put32(fat, FreeSector);
+    le::append32(fat, EndOfChain);  // directory
+    for (quint32 i = 0; i < fatSectors; ++i) le::append32(fat, FatSector);
+    while (fat.size() < qsizetype(fatSectors) * SectorSize) le::append32(fat, FreeSector);
 
     return header(fatSectors, firstFatSector, directorySector, EndOfChain, 0) + stream + directory + fat;
 }

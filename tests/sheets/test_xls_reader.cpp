@@ -1,11 +1,11 @@
 // The .xls reader on files from the test's own BIFF8 writer: cells, sheets, the compound file, and the checks that
 // keep damaged or hostile files away from FreeXL.
-#include <QtEndian>
 #include <QTest>
 
-#include <cstring>
+#include <bit>
 
 #include "biff_writer.h"
+#include "platform/byte_order.h"
 #include "sheets/compound_file.h"
 #include "sheets/workbook.h"
 #include "sheets/xls_reader.h"
@@ -21,14 +21,14 @@ Q_DECLARE_METATYPE(Rows)
 namespace {
 
 QByteArray le16(quint16 v) {
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    le::append16(b, v);
     return b;
 }
 
 QByteArray le32(quint32 v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    le::append32(b, v);
     return b;
 }
 
@@ -148,11 +148,8 @@ private slots:
 
     void readsAnExcel2File() {
         // Excel 2.x wrote a bare BIFF2 stream: no compound file, one sheet, 8-bit text in the file's code page.
-        const double twelve = 12;
-        quint64 bits;
-        std::memcpy(&bits, &twelve, sizeof bits);
         QByteArray number(8, '\0');
-        qToLittleEndian(bits, number.data());
+        le::put64(number.data(), std::bit_cast<quint64>(12.0));
         const QByteArray stream = BiffWriter::record(0x0009, le16(0x0002) + le16(0x0010)) +
                                   BiffWriter::record(0x0042, le16(1252)) +
                                   BiffWriter::record(0x0000, le16(0) + le16(2) + le16(0) + le16(2)) +
@@ -232,7 +229,7 @@ private slots:
             QByteArray stream = w.workbookStream();
             // The shared-string table says it holds a million strings.
             const qsizetype sst = stream.indexOf(QByteArray::fromHex("fc00"));
-            qToLittleEndian<quint32>(1000000, stream.data() + sst + 8);
+            le::put32(stream.data() + sst + 8, 1000000);
             QTest::newRow("string table claiming too much")
                 << BiffWriter::compoundFile(stream) << damaged + u"ตารางข้อความในแฟ้มระบุจำนวนข้อความเกินจริง"_s;
         }
@@ -256,14 +253,14 @@ private slots:
             w.setText(0, 0, u"x"_s);
             QByteArray file = w.build();
             // The first sector of the workbook stream points past the end of the file.
-            qToLittleEndian<quint32>(0x00FFFFFF, file.data() + file.size() - 512);
+            le::put32(file.data() + file.size() - 512, 0x00FFFFFF);
             QTest::newRow("broken sector chain") << file << damaged + u"โครงสร้างแฟ้ม .xls เสียหาย"_s;
         }
         {
             BiffWriter w;
             w.addSheet(u"S"_s);
             QByteArray file = w.build();
-            qToLittleEndian<quint16>(7, file.data() + 30);  // sector size 128: not a valid compound file
+            le::put16(file.data() + 30, 7);  // sector size 128: not a valid compound file
             QTest::newRow("bad header") << file << damaged + u"โครงสร้างแฟ้ม .xls เสียหาย"_s;
         }
         {
@@ -280,8 +277,7 @@ private slots:
             w.setText(0, 0, u"ก"_s);
             QByteArray stream = w.workbookStream();
             const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
-            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(stream.constData() + sheetList + 4) - 4,
-                                     stream.data() + sheetList + 4);
+            le::put32(stream.data() + sheetList + 4, le::u32(stream, sheetList + 4) - 4);
             QTest::newRow("a sheet list pointing between records")
                 << BiffWriter::compoundFile(stream) << damaged + u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s;
         }
@@ -299,8 +295,8 @@ private slots:
             QByteArray stream = w.workbookStream();
             // The workbook part loses its end, so the sheet that follows never begins.
             const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
-            const quint32 sheetStart = qFromLittleEndian<quint32>(stream.constData() + sheetList + 4);
-            qToLittleEndian<quint16>(0x0A2D, stream.data() + sheetStart - 4);
+            const quint32 sheetStart = le::u32(stream, sheetList + 4);
+            le::put16(stream.data() + sheetStart - 4, 0x0A2D);
             QTest::newRow("a workbook part without its end")
                 << BiffWriter::compoundFile(stream) << damaged + u"รายการแผ่นงานชี้ไปยังตำแหน่งที่ไม่ถูกต้อง"_s;
         }
@@ -332,8 +328,8 @@ private slots:
             QByteArray stream = w.workbookStream();
             // A second workbook-globals part where the sheet begins.
             const qsizetype sheetList = stream.indexOf(QByteArray::fromHex("8500"));
-            const quint32 sheetStart = qFromLittleEndian<quint32>(stream.constData() + sheetList + 4);
-            qToLittleEndian<quint16>(0x0005, stream.data() + sheetStart + 6);
+            const quint32 sheetStart = le::u32(stream, sheetList + 4);
+            le::put16(stream.data() + sheetStart + 6, 0x0005);
             QTest::newRow("two workbook parts")
                 << BiffWriter::compoundFile(stream) << damaged + u"ข้อมูลสมุดงานในแฟ้มซ้ำซ้อน"_s;
         }
