@@ -45,14 +45,18 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 namespace {
 
 // The store did not open because it is damaged (or, for its first page, keyed with another password): offers its
-// latest backup when that opens with the store password, and puts it in place when the user agrees.
+// latest backup when that opens with the store password, and puts it in place when the user agrees. Without such
+// a backup the user is told what is wrong. Nothing when the store stays as it was.
 std::unique_ptr<Database> offerLatestBackup(const Settings& settings, const QString& damagedMessage,
                                             Dialogs& dialogs, const Clock& clock) {
     const QList<StoreBackup> backups = listBackups(settings.backupFolder(), settings.storeFile);
-    if (backups.isEmpty()) return nullptr;
-    const StoreBackup& latest = backups.first();
     // A backup that does not open either points at a wrong password rather than a damaged store.
-    if (!Database::open(latest.path, settings.storePassword, Database::OpenMode::Existing)) return nullptr;
+    if (backups.isEmpty() ||
+        !Database::open(backups.first().path, settings.storePassword, Database::OpenMode::Existing)) {
+        dialogs.message(nullptr, damagedMessage, QString(), Dialogs::Icon::Critical);
+        return nullptr;
+    }
+    const StoreBackup& latest = backups.first();
     if (!dialogs.question(nullptr, backupmsg::offerRestore(damagedMessage, latest))) return nullptr;
     auto aside = restoreBackup(settings.storeFile, latest.path, clock.now());
     if (!aside) {

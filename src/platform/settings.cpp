@@ -85,7 +85,9 @@ void restrictToOwner(const QString& path, bool created) {
         return;
     }
     const QFileDevice::Permissions now = QFile::permissions(path);
-    if (now & others) QFile::setPermissions(path, now & ~others);
+    // Only the owner's bits are kept: the "user" flags say what the running user may do, not the file's mode.
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (now & others) QFile::setPermissions(path, now & owner);
 }
 
 void writeDefaults(const Settings& s, bool withProgramFolder) {
