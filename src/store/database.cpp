@@ -389,7 +389,7 @@ Status Database::begin() {
 }
 
 Status Database::commit() {
-    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีธุรกรรมที่เปิดค้างอยู่")));
     --m_depth;
     Status s = exec(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth));
     if (!s && m_depth == 0) exec(QStringLiteral("ROLLBACK"));
@@ -397,7 +397,7 @@ Status Database::commit() {
 }
 
 Status Database::rollback() {
-    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีธุรกรรมที่เปิดค้างอยู่")));
     --m_depth;
     if (m_depth == 0) return exec(QStringLiteral("ROLLBACK"));
     Status s = exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
