@@ -13,6 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/password_hash.h"
+#include "store/backup.h"
 #include "store/database.h"
 #include "ui/screen_names.h"
 
@@ -40,41 +42,95 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return out;
 }
 
-int runProgram(const CommandLine& options) {
-    QtDialogs dialogs;
+namespace {
+
+// The store did not open because it is damaged (or, for its first page, keyed with another password): offers its
+// latest backup when that opens with the store password, and puts it in place when the user agrees. Without such
+// a backup the user is told what is wrong. Nothing when the store stays as it was.
+std::unique_ptr<Database> offerLatestBackup(const Settings& settings, const QString& damagedMessage,
+                                            Dialogs& dialogs, const Clock& clock) {
+    const QList<StoreBackup> backups = listBackups(settings.backupFolder(), settings.storeFile);
+    // A backup that does not open either points at a wrong password rather than a damaged store.
+    if (backups.isEmpty() ||
+        !Database::open(backups.first().path, settings.storePassword, Database::OpenMode::Existing)) {
+        dialogs.message(nullptr, damagedMessage, QString(), Dialogs::Icon::Critical);
+        return nullptr;
+    }
+    const StoreBackup& latest = backups.first();
+    if (!dialogs.question(nullptr, backupmsg::offerRestore(damagedMessage, latest))) return nullptr;
+    auto aside = restoreBackup(settings.storeFile, latest.path, clock.now());
+    if (!aside) {
+        dialogs.message(nullptr, aside.message(), QString(), Dialogs::Icon::Critical);
+        return nullptr;
+    }
+    auto db = Database::open(settings.storeFile, settings.storePassword, Database::OpenMode::Existing);
+    if (!db) {
+        dialogs.message(nullptr, db.message(), QString(), Dialogs::Icon::Critical);
+        return nullptr;
+    }
+    dialogs.message(nullptr, backupmsg::restored(latest, aside.value()), QString(), Dialogs::Icon::Information);
+    return std::move(db.value());
+}
+
+}  // namespace
+
+std::optional<ProgramStore> openProgramStore(const CommandLine& options, Dialogs& dialogs, const Clock& clock) {
     // The demo runs on a folder of its own, filled with a sample bank on first use.
     LoadedSettings loaded = loadSettings(options.demo ? demoFolder(options.dataDir) : options.dataDir);
     Settings& settings = loaded.settings;
     if (!loaded.warning.isEmpty()) dialogs.message(nullptr, loaded.warning, QString(), Dialogs::Icon::Warning);
+    setPasswordHashCost(settings.passwordHashCost);
 
     QString error;
     if (!ensureFolders(settings, &error)) {
         dialogs.message(nullptr, error, QString(), Dialogs::Icon::Critical);
-        return 1;
+        return std::nullopt;
     }
     // The store in the program folder is created on first start; a store configured elsewhere must exist.
     const bool ownStore = QFileInfo(settings.storeFile).absolutePath() == QDir(settings.programFolder).absolutePath();
-    auto db = Database::open(settings.storeFile, settings.storePassword,
-                             ownStore ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing);
-    if (!db) {
-        dialogs.message(nullptr, db.message(), QString(), Dialogs::Icon::Critical);
-        return 1;
+    Database::OpenFailure failure = Database::OpenFailure::None;
+    auto opened = Database::open(settings.storeFile, settings.storePassword,
+                                 ownStore ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing,
+                                 &failure);
+    std::unique_ptr<Database> db;
+    if (opened) {
+        db = std::move(opened.value());
+    } else if (failure == Database::OpenFailure::Damaged || failure == Database::OpenFailure::WrongPasswordOrDamaged) {
+        db = offerLatestBackup(settings, opened.message(), dialogs, clock);
+        if (!db) return std::nullopt;
+    } else {
+        dialogs.message(nullptr, opened.message(), QString(), Dialogs::Icon::Critical);
+        return std::nullopt;
     }
-    QFile::setPermissions(settings.storeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // A change of the bank that a crash or a kill interrupted is completed before anyone works on the bank.
-    if (Status s = recoverBankChanges(*db.value(), settings.contentFolder()); !s)
-        dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
-    if (Status s = options.demo ? prepareDemoBank(*db.value(), settings) : Status::ok(); !s)
-        dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
+    if (db->isReadOnly()) {
+        dialogs.message(nullptr, storemsg::readOnly(settings.storeFile), QString(), Dialogs::Icon::Warning);
+    } else {
+        // A change of the bank that a crash or a kill interrupted is completed before anyone works on the bank.
+        if (Status s = recoverBankChanges(*db, settings.contentFolder()); !s)
+            dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
+        if (Status s = options.demo ? prepareDemoBank(*db, settings) : Status::ok(); !s)
+            dialogs.message(nullptr, s.message(), QString(), Dialogs::Icon::Warning);
+        if (auto made = makeDailyBackup(*db, settings.storePassword, settings.backupFolder(), clock.today()); !made)
+            dialogs.message(nullptr, made.message(), QString(), Dialogs::Icon::Warning);
+    }
+    return ProgramStore{std::move(settings), std::move(db)};
+}
 
-    Bank bank(*db.value(), settings.contentFolder(), settings.contentKey);
-    SharedState state;
+int runProgram(const CommandLine& options) {
+    QtDialogs dialogs;
     SystemClock clock;
+    std::optional<ProgramStore> store = openProgramStore(options, dialogs, clock);
+    if (!store) return 1;
+    Settings& settings = store->settings;
+    Database& db = *store->db;
+
+    Bank bank(db, settings.contentFolder(), settings.contentKey);
+    SharedState state;
     ClockSeededRandom random(clock);
     SystemBeeper beeper;
     AppContext ctx;
     ctx.state = &state;
-    ctx.db = db.value().get();
+    ctx.db = &db;
     ctx.bank = &bank;
     ctx.dialogs = &dialogs;
     ctx.clock = &clock;

@@ -23,14 +23,33 @@ QString defaultSettingsFile() {
     return QDir(base).filePath(QStringLiteral("velloq/velloq.ini"));
 }
 
+// Places inside the program folder, as the settings file names them.
+const QString kStoreName = QStringLiteral("book5.db");
+const QString kContentName = QStringLiteral("emathpic");
+const QString kAnalysisName = QStringLiteral("analysis/analysis1.mdb");
+
+// A path of the settings file: relative ones lie in the program folder.
+QString resolveIn(const QString& folder, const QString& value) {
+    return QDir::cleanPath(QDir::isAbsolutePath(value) ? value : QDir(folder).filePath(value));
+}
+
+// The path as the settings file keeps it: relative to the program folder when it lies inside it.
+QString keptIn(const QString& folder, const QString& path) {
+    const QString relative = QDir(folder).relativeFilePath(path);
+    if (relative.isEmpty() || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
+        QDir::isAbsolutePath(relative))
+        return path;
+    return relative;
+}
+
 Settings defaults(const QString& programFolder, const QString& settingsFile) {
     Settings s;
     s.programFolder = programFolder;
     s.storeBackend = QStringLiteral("sqlcipher");
-    s.storeFile = QDir(programFolder).filePath(QStringLiteral("book5.db"));
+    s.storeFile = resolveIn(programFolder, kStoreName);
     s.storePassword = Settings::defaultStorePassword();
     s.contentKey = Settings::defaultContentKey();
-    s.analysisDatabase = QDir(programFolder).filePath(QStringLiteral("analysis/analysis1.mdb"));
+    s.analysisDatabase = resolveIn(programFolder, kAnalysisName);
     s.printFont = QStringLiteral("TlwgTypo");
     s.settingsFile = settingsFile;
     return s;
@@ -56,8 +75,19 @@ bool looksLikeSettings(const QByteArray& bytes) {
     return true;
 }
 
-void restrictToOwner(const QString& path) {
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// The settings file holds the store password: a new file is readable only by its owner, and an existing one loses
+// any reading or writing by others (its owner's own permissions are left as they are).
+void restrictToOwner(const QString& path, bool created) {
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (created) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return;
+    }
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    // Only the owner's bits are kept: the "user" flags say what the running user may do, not the file's mode.
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (now & others) QFile::setPermissions(path, now & owner);
 }
 
 void writeDefaults(const Settings& s, bool withProgramFolder) {
@@ -66,19 +96,26 @@ void writeDefaults(const Settings& s, bool withProgramFolder) {
         QSettings ini(s.settingsFile, QSettings::IniFormat);
         if (withProgramFolder) ini.setValue(kGroup + QStringLiteral("ProgramFolder"), s.programFolder);
         ini.setValue(kGroup + QStringLiteral("StoreBackend"), s.storeBackend);
-        ini.setValue(kGroup + QStringLiteral("StoreFile"), s.storeFile);
+        ini.setValue(kGroup + QStringLiteral("StoreFile"), keptIn(s.programFolder, s.storeFile));
+        ini.setValue(kGroup + QStringLiteral("ContentFolder"), keptIn(s.programFolder, s.contentFolder()));
         ini.setValue(kGroup + QStringLiteral("StorePassword"), s.storePassword);
         ini.setValue(kGroup + QStringLiteral("ContentKey"), s.contentKey);
-        ini.setValue(kGroup + QStringLiteral("AnalysisDatabase"), s.analysisDatabase);
+        ini.setValue(kGroup + QStringLiteral("AnalysisDatabase"), keptIn(s.programFolder, s.analysisDatabase));
         ini.setValue(kGroup + QStringLiteral("PrintFont"), s.printFont);
+        ini.setValue(kGroup + QStringLiteral("PasswordHashOpsLimit"), QString::number(s.passwordHashCost.opsLimit));
+        ini.setValue(kGroup + QStringLiteral("PasswordHashMemLimit"), QString::number(s.passwordHashCost.memLimit));
         ini.sync();
     }
-    restrictToOwner(s.settingsFile);
+    restrictToOwner(s.settingsFile, true);
 }
 
 }  // namespace
 
-QString Settings::contentFolder() const { return QDir(programFolder).filePath(QStringLiteral("emathpic")); }
+QString Settings::contentFolder() const {
+    return contentPath.isEmpty() ? QDir(programFolder).filePath(kContentName) : contentPath;
+}
+
+QString Settings::backupFolder() const { return QDir(programFolder).filePath(QStringLiteral("backups")); }
 
 QString Settings::defaultStorePassword() { return QStringLiteral("wexa738"); }
 QString Settings::defaultContentKey() { return QStringLiteral("Lanterns"); }
@@ -107,25 +144,38 @@ LoadedSettings loadSettings(const QString& dataDir) {
         QString v = ini.value(kGroup + QLatin1String(key), fallback).toString();
         return v.isEmpty() ? fallback : v;
     };
-    if (!fixedFolder) {
-        s.programFolder = read("ProgramFolder", s.programFolder);
-        Settings d = defaults(s.programFolder, file);
-        s.storeFile = d.storeFile;
-        s.analysisDatabase = d.analysisDatabase;
-    }
+    if (!fixedFolder) s.programFolder = QDir::cleanPath(read("ProgramFolder", s.programFolder));
+    // A place in the program folder: read relative to it; one named in full inside it is kept relative from now on.
+    bool rewrite = false;
+    auto place = [&](const char* key, const QString& fallback) {
+        const QString value = read(key, fallback);
+        const QString path = resolveIn(s.programFolder, value);
+        if (QDir::isAbsolutePath(value) && keptIn(s.programFolder, path) != path) {
+            ini.setValue(kGroup + QLatin1String(key), keptIn(s.programFolder, path));
+            rewrite = true;
+        }
+        return path;
+    };
+    s.storeFile = place("StoreFile", kStoreName);
+    s.contentPath = place("ContentFolder", kContentName);
+    s.analysisDatabase = place("AnalysisDatabase", kAnalysisName);
     s.storeBackend = read("StoreBackend", s.storeBackend);
-    s.storeFile = read("StoreFile", s.storeFile);
     s.storePassword = read("StorePassword", s.storePassword);
     s.contentKey = read("ContentKey", s.contentKey);
-    s.analysisDatabase = read("AnalysisDatabase", s.analysisDatabase);
     s.printFont = read("PrintFont", s.printFont);
-    restrictToOwner(file);
+    PasswordHashCost cost;
+    cost.opsLimit = read("PasswordHashOpsLimit", QString()).toULongLong();
+    cost.memLimit = static_cast<std::size_t>(read("PasswordHashMemLimit", QString()).toULongLong());
+    s.passwordHashCost = cost.bounded();
+    if (rewrite) ini.sync();
+    restrictToOwner(file, false);
     return out;
 }
 
 bool ensureFolders(const Settings& settings, QString* error) {
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     for (const QString& path : {settings.programFolder, settings.contentFolder()}) {
+        if (QFileInfo(path).isDir()) continue;
         if (!QDir().mkpath(path)) {
             if (error) *error = QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(path);
             return false;

@@ -2,20 +2,27 @@
 
 #include <QString>
 
+#include "platform/password_hash.h"
+
 namespace velloq {
 
-// Program-wide settings, read from an INI file that only its owner can read.
+// Program-wide settings, read from an INI file that only its owner can read. The store file, the content folder
+// and the analysis database are kept in the file relative to the program folder when they lie inside it, so a
+// copied program folder uses its own files; here they are absolute paths.
 struct Settings {
-    QString programFolder;     // holds the store and the content folder
+    QString programFolder;     // holds the store, the content folder and the backups
     QString storeBackend;      // "sqlcipher" (embedded store file)
     QString storeFile;         // the encrypted store
     QString storePassword;     // key of the store file
     QString contentKey;        // key of the enciphered item content files
     QString analysisDatabase;  // item-analysis database read by the statistics import
     QString printFont;         // Thai font used for printed output
+    QString contentPath;       // the content folder; empty: "emathpic" in the program folder
+    PasswordHashCost passwordHashCost = PasswordHashCost::interactive();  // cost of new password hashes
     QString settingsFile;      // where these settings were read from
 
-    QString contentFolder() const;  // programFolder/emathpic
+    QString contentFolder() const;  // contentPath, or programFolder/emathpic
+    QString backupFolder() const;   // programFolder/backups
 
     static QString defaultStorePassword();
     static QString defaultContentKey();
@@ -28,11 +35,13 @@ struct LoadedSettings {
 
 // Reads the settings. With an empty dataDir the settings file is the user's configuration file and the program
 // folder defaults to the user's data location; with a dataDir both the settings file and the program folder lie
-// in that folder. A missing file gives the defaults (and is written with them); a broken one gives the defaults
-// and a warning, and is left untouched.
+// in that folder. A missing file gives the defaults (and is written with them, readable only by its owner); a
+// broken one gives the defaults and a warning, and is left untouched. A path of an older file that names a place
+// inside the program folder in full is written back relative to it.
 LoadedSettings loadSettings(const QString& dataDir);
 
-// Creates the program folder and the content folder (readable only by their owner) when they are missing.
+// Creates the program folder and the content folder when they are missing, readable only by their owner.
+// Folders that exist keep their permissions.
 bool ensureFolders(const Settings& settings, QString* error);
 
 }  // namespace velloq

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "platform/password_hash.h"
 #include "store/delivered_passwords.h"
 #include "store/record_set.h"
@@ -13,11 +15,25 @@
 namespace velloq {
 
 namespace storemsg {
+
+namespace {
+// The engine's text as a detail under a Thai message.
+QString withDetail(const QString& message, const QString& detail) {
+    if (detail.isEmpty()) return message;
+    return message + QStringLiteral("\nรายละเอียดจากระบบฐานข้อมูล: ") + detail;
+}
+
+bool isThai(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; });
+}
+}  // namespace
+
 QString missingFile(const QString& path) {
     return QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1\nกรุณาตรวจสอบที่ตั้งของแฟ้มในค่าตั้งของโปรแกรม").arg(path);
 }
-QString wrongPassword(const QString& path) {
-    return QStringLiteral("รหัสผ่านของฐานข้อมูลไม่ถูกต้อง เปิดแฟ้ม %1 ไม่ได้\nกรุณาตรวจสอบรหัสผ่านในค่าตั้งของโปรแกรม")
+QString wrongPasswordOrDamaged(const QString& path) {
+    return QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ รหัสผ่านของฐานข้อมูลไม่ถูกต้อง หรือแฟ้มเสียหาย\n"
+                          "กรุณาตรวจสอบรหัสผ่านในค่าตั้งของโปรแกรม ถ้ารหัสผ่านถูกต้อง ให้ใช้แฟ้มสำรองของฐานข้อมูล")
         .arg(path);
 }
 QString damagedFile(const QString& path) {
@@ -26,8 +42,42 @@ QString damagedFile(const QString& path) {
 QString notAStore(const QString& path) {
     return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลคลังข้อสอบที่เข้ารหัสไว้").arg(path);
 }
+QString cannotCreate(const QString& path, const QString& detail) {
+    return withDetail(QStringLiteral("สร้างแฟ้มฐานข้อมูล %1 ไม่ได้").arg(path), detail);
+}
+QString busy() {
+    return QStringLiteral("ฐานข้อมูลกำลังถูกใช้งานโดยโปรแกรมอื่นหรือเครื่องอื่น รอแล้วก็ยังไม่ว่าง\n"
+                          "กรุณาลองใหม่อีกครั้งในอีกสักครู่");
+}
+QString readOnly(const QString& path) {
+    return QStringLiteral("แฟ้มฐานข้อมูล %1 หรือโฟลเดอร์ที่เก็บแฟ้มนี้ไม่อนุญาตให้เขียน\n"
+                          "โปรแกรมจะเปิดฐานข้อมูลแบบอ่านอย่างเดียว ดูข้อมูลได้ แต่บันทึกการเปลี่ยนแปลงไม่ได้")
+        .arg(path);
+}
+QString readOnlyChange() {
+    return QStringLiteral("บันทึกการเปลี่ยนแปลงไม่ได้ เพราะฐานข้อมูลเปิดแบบอ่านอย่างเดียว\n"
+                          "(แฟ้มฐานข้อมูลหรือโฟลเดอร์ของแฟ้มไม่อนุญาตให้เขียน)");
+}
 QString engineError(const QString& detail) {
-    return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
+    if (isThai(detail)) return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
+    // The engine's usual failures, recognised by its own wording of them.
+    struct Known {
+        int code;
+        QString message;
+    };
+    const Known known[] = {
+        {SQLITE_BUSY, busy()},
+        {SQLITE_LOCKED, busy()},
+        {SQLITE_READONLY, readOnlyChange()},
+        {SQLITE_FULL, QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม")},
+        {SQLITE_IOERR, QStringLiteral("อ่านหรือเขียนแฟ้มฐานข้อมูลในดิสก์ไม่ได้")},
+        {SQLITE_CORRUPT, QStringLiteral("แฟ้มฐานข้อมูลเสียหาย กรุณาใช้แฟ้มสำรองของฐานข้อมูล")},
+        {SQLITE_NOTADB, QStringLiteral("แฟ้มฐานข้อมูลเสียหาย หรือรหัสผ่านของฐานข้อมูลไม่ถูกต้อง")},
+        {SQLITE_CANTOPEN, QStringLiteral("เปิดแฟ้มฐานข้อมูลไม่ได้")},
+    };
+    for (const Known& k : known)
+        if (detail == QString::fromUtf8(sqlite3_errstr(k.code))) return withDetail(k.message, detail);
+    return withDetail(QStringLiteral("ฐานข้อมูลทำงานผิดพลาด ทำรายการนี้ไม่สำเร็จ"), detail);
 }
 }  // namespace storemsg
 
@@ -88,62 +138,92 @@ QString whereClause(const TableDef& table, const Criteria& where, QVariantList* 
 
 }  // namespace
 
-Database::Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+Database::Database(sqlite3* db, QString path, bool readOnly)
+    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
 
 Database::~Database() { sqlite3_close_v2(m_db); }
 
-Result<std::unique_ptr<Database>> Database::open(const QString& path, const QString& password, OpenMode mode) {
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+
+bool Database::cannotBeWritten(const QString& path) {
+    // A file or folder that nobody may write counts as read-only even for a user (root) whom the system would
+    // let write it anyway: someone marked it so.
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    for (const QFileInfo& info : {QFileInfo(path), QFileInfo(QFileInfo(path).absolutePath())}) {
+        if (!info.exists()) continue;
+        if (!info.isWritable() || !(info.permissions() & anyWrite)) return true;
+    }
+    return false;
+}
+
+Result<std::unique_ptr<Database>> Database::open(const QString& path, const QString& password, OpenMode mode,
+                                                 OpenFailure* failure) {
+    auto fail = [failure](OpenFailure why, const QString& message) {
+        if (failure) *failure = why;
+        return Result<std::unique_ptr<Database>>::error(message);
+    };
+    if (failure) *failure = OpenFailure::None;
     const FileShape shape = inspect(path);
     if (shape == FileShape::Missing) {
-        if (mode == OpenMode::CreateIfMissing) return create(path, password);
-        return Result<std::unique_ptr<Database>>::error(storemsg::missingFile(path));
+        if (mode == OpenMode::CreateIfMissing) {
+            auto created = create(path, password);
+            if (!created && failure) *failure = OpenFailure::Engine;
+            return created;
+        }
+        return fail(OpenFailure::Missing, storemsg::missingFile(path));
     }
     if (shape == FileShape::Empty || shape == FileShape::Misaligned)
-        return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
-    if (shape == FileShape::Plain) return Result<std::unique_ptr<Database>>::error(storemsg::notAStore(path));
+        return fail(OpenFailure::Damaged, storemsg::damagedFile(path));
+    if (shape == FileShape::Plain) return fail(OpenFailure::NotAStore, storemsg::notAStore(path));
 
+    const bool readOnly = cannotBeWritten(path);
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString detail = db ? sqlite::errorText(db) : QString();
         sqlite3_close_v2(db);
-        return Result<std::unique_ptr<Database>>::error(storemsg::engineError(detail));
+        return fail(OpenFailure::Engine, storemsg::engineError(detail));
     }
+    std::unique_ptr<Database> out(new Database(db, path, readOnly));
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     // The key is only checked when the first page is read: read it now, so a wrong password shows at once.
+    // A wrong key and a damaged first page give the same answer.
     char* err = nullptr;
     const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
     sqlite3_free(err);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        if (rc == SQLITE_NOTADB) return Result<std::unique_ptr<Database>>::error(storemsg::wrongPassword(path));
-        return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
-    }
-    std::unique_ptr<Database> out(new Database(db, path));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return fail(OpenFailure::Busy, storemsg::busy());
+    if (rc == SQLITE_NOTADB) return fail(OpenFailure::WrongPasswordOrDamaged, storemsg::wrongPasswordOrDamaged(path));
+    if (rc != SQLITE_OK) return fail(OpenFailure::Damaged, storemsg::damagedFile(path));
     // A damaged page further in is found by reading every page once.
     sqlite3_stmt* check = sqlite::prepare(db, QStringLiteral("PRAGMA quick_check(1)"));
-    bool healthy = check && sqlite3_step(check) == SQLITE_ROW &&
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                       QLatin1String("ok");
+    const int step = check ? sqlite3_step(check) : SQLITE_ERROR;
+    const bool healthy = step == SQLITE_ROW && QString::fromUtf8(reinterpret_cast<const char*>(
+                                                   sqlite3_column_text(check, 0))) == QLatin1String("ok");
     sqlite3_finalize(check);
-    if (!healthy) return Result<std::unique_ptr<Database>>::error(storemsg::damagedFile(path));
+    if (step == SQLITE_BUSY || step == SQLITE_LOCKED) return fail(OpenFailure::Busy, storemsg::busy());
+    if (!healthy) return fail(OpenFailure::Damaged, storemsg::damagedFile(path));
     out->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     return out;
 }
 
 Result<std::unique_ptr<Database>> Database::create(const QString& path, const QString& password) {
     if (QFileInfo::exists(path))
-        return Result<std::unique_ptr<Database>>::error(storemsg::engineError(QStringLiteral("แฟ้ม %1 มีอยู่แล้ว").arg(path)));
+        return Result<std::unique_ptr<Database>>::error(
+            storemsg::cannotCreate(path, QStringLiteral("มีแฟ้มชื่อนี้อยู่แล้ว")));
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         const QString detail = db ? sqlite::errorText(db) : QString();
         sqlite3_close_v2(db);
-        return Result<std::unique_ptr<Database>>::error(
-            storemsg::engineError(QStringLiteral("สร้างแฟ้ม %1 ไม่ได้ (%2)").arg(path, detail)));
+        return Result<std::unique_ptr<Database>>::error(storemsg::cannotCreate(path, detail));
     }
+    // Only the new file is made private; its journals take its permissions.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     std::unique_ptr<Database> out(new Database(db, path));
@@ -309,7 +389,7 @@ Status Database::begin() {
 }
 
 Status Database::commit() {
-    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีธุรกรรมที่เปิดค้างอยู่")));
     --m_depth;
     Status s = exec(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth));
     if (!s && m_depth == 0) exec(QStringLiteral("ROLLBACK"));
@@ -317,7 +397,7 @@ Status Database::commit() {
 }
 
 Status Database::rollback() {
-    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีรายการที่ค้างอยู่")));
+    if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีธุรกรรมที่เปิดค้างอยู่")));
     --m_depth;
     if (m_depth == 0) return exec(QStringLiteral("ROLLBACK"));
     Status s = exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));

@@ -23,18 +23,32 @@ class RecordSet;
 class Database {
 public:
     enum class OpenMode { Existing, CreateIfMissing };
+    // Why a store did not open. A damaged first page and a wrong password look the same to the engine.
+    enum class OpenFailure { None, Missing, WrongPasswordOrDamaged, Damaged, NotAStore, Busy, Engine };
+
+    // How long a statement waits for another connection's lock before the store counts as busy.
+    static constexpr int kBusyTimeoutMs = 5000;
 
     // Opens (or creates) the store file with its password. A wrong password, a missing file or a damaged file
-    // gives a clear message and leaves the file as it was.
-    static Result<std::unique_ptr<Database>> open(const QString& path, const QString& password, OpenMode mode);
-    // Creates a new store with every table and the delivered passwords; fails if the file exists.
+    // gives a clear message (and, when asked, the kind of failure) and leaves the file as it was. A store whose
+    // file or folder cannot be written is opened for reading only (see isReadOnly()).
+    static Result<std::unique_ptr<Database>> open(const QString& path, const QString& password, OpenMode mode,
+                                                  OpenFailure* failure = nullptr);
+    // Creates a new store with every table and the delivered passwords, readable only by its owner; fails if the
+    // file exists.
     static Result<std::unique_ptr<Database>> create(const QString& path, const QString& password);
+    // Whether the store file or its folder cannot be written: the store was opened for reading only and every
+    // change fails with storemsg::readOnlyChange().
+    static bool cannotBeWritten(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Changes how long a statement waits for a lock (kBusyTimeoutMs from the start).
+    void setBusyTimeout(int milliseconds);
 
     // A record set over a whole table in table order, or filtered by criteria and sorted by fields.
     Result<std::unique_ptr<RecordSet>> openTable(const QString& table, const Criteria& where = {},
@@ -68,9 +82,10 @@ public:
     qint64 lastInsertRowId() const;
 
 private:
-    Database(sqlite3* db, QString path);
+    Database(sqlite3* db, QString path, bool readOnly = false);
     sqlite3* m_db;
     QString m_path;
+    bool m_readOnly = false;
     int m_depth = 0;
 };
 
@@ -97,12 +112,18 @@ private:
     bool m_done = false;
 };
 
-// Thai messages of the store.
+// Thai messages of the store. The engine's own text, when there is one, follows as a detail.
 namespace storemsg {
 QString missingFile(const QString& path);
-QString wrongPassword(const QString& path);
+QString wrongPasswordOrDamaged(const QString& path);
 QString damagedFile(const QString& path);
 QString notAStore(const QString& path);
+QString cannotCreate(const QString& path, const QString& detail);
+QString busy();
+QString readOnly(const QString& path);
+QString readOnlyChange();
+// An engine error: the engine's usual failures (busy, read-only, disk full, disk error, damaged file) in Thai
+// words with the engine's text as a detail; a Thai detail as it stands.
 QString engineError(const QString& detail);
 }  // namespace storemsg
 

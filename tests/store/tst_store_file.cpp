@@ -1,6 +1,10 @@
-// Creating and opening the store file: the schema of a new store, and the messages for files that cannot be opened.
+// Creating and opening the store file: the schema of a new store, the messages for files that cannot be opened,
+// stores that cannot be written, and waiting for another connection's lock.
 #include <QCryptographicHash>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/password_hash.h"
 #include "store/database.h"
@@ -10,7 +14,13 @@
 
 using namespace velloq;
 
+Q_DECLARE_METATYPE(velloq::Database::OpenFailure)
+
 namespace {
+const auto kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 QByteArray digest(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -104,29 +114,50 @@ private slots:
     void badFilesGiveTheirMessageAndStayUnchanged_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << QStringLiteral("password") << storemsg::wrongPassword(QStringLiteral("%1"));
-        QTest::newRow("empty file") << QStringLiteral("empty") << storemsg::damagedFile(QStringLiteral("%1"));
-        QTest::newRow("cut short") << QStringLiteral("truncate") << storemsg::damagedFile(QStringLiteral("%1"));
-        QTest::newRow("garbage page") << QStringLiteral("garbage") << storemsg::damagedFile(QStringLiteral("%1"));
-        QTest::newRow("plain database") << QStringLiteral("plain") << storemsg::notAStore(QStringLiteral("%1"));
-        QTest::newRow("missing") << QStringLiteral("missing") << storemsg::missingFile(QStringLiteral("%1"));
+        QTest::addColumn<Database::OpenFailure>("failure");
+        using F = Database::OpenFailure;
+        // A wrong key and a damaged first page read the same to the engine: the message names both.
+        QTest::newRow("wrong password") << QStringLiteral("password")
+                                        << storemsg::wrongPasswordOrDamaged(QStringLiteral("%1"))
+                                        << F::WrongPasswordOrDamaged;
+        QTest::newRow("damaged first page") << QStringLiteral("first page")
+                                            << storemsg::wrongPasswordOrDamaged(QStringLiteral("%1"))
+                                            << F::WrongPasswordOrDamaged;
+        QTest::newRow("empty file") << QStringLiteral("empty") << storemsg::damagedFile(QStringLiteral("%1"))
+                                    << F::Damaged;
+        QTest::newRow("cut short") << QStringLiteral("truncate") << storemsg::damagedFile(QStringLiteral("%1"))
+                                   << F::Damaged;
+        QTest::newRow("garbage page") << QStringLiteral("garbage") << storemsg::damagedFile(QStringLiteral("%1"))
+                                      << F::Damaged;
+        QTest::newRow("plain database") << QStringLiteral("plain") << storemsg::notAStore(QStringLiteral("%1"))
+                                        << F::NotAStore;
+        QTest::newRow("missing") << QStringLiteral("missing") << storemsg::missingFile(QStringLiteral("%1"))
+                                 << F::Missing;
     }
     void badFilesGiveTheirMessageAndStayUnchanged() {
         QFETCH(QString, damage);
         QFETCH(QString, message);
+        QFETCH(Database::OpenFailure, failure);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("book5.db"));
         {
             auto db = Database::create(path, QStringLiteral("wexa738"));
             QVERIFY(db.isOk());
+            Transaction t(*db.value());
             for (int i = 0; i < 200; ++i)
                 QVERIFY(db.value()->insertRow(QStringLiteral("answer"), {QStringLiteral("no1"), QStringLiteral("stem")},
                                               {QString::number(i), QString(300, u'x')}).isOk());
+            QVERIFY(t.commit().isOk());
         }
         QFile f(path);
         QString password = QStringLiteral("wexa738");
         if (damage == QLatin1String("password")) {
             password = QStringLiteral("wrong");
+        } else if (damage == QLatin1String("first page")) {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(100);
+            f.write(QByteArray(500, 'q'));
+            f.close();
         } else if (damage == QLatin1String("empty")) {
             QVERIFY(f.resize(0));
         } else if (damage == QLatin1String("truncate")) {
@@ -145,11 +176,137 @@ private slots:
             QVERIFY(f.remove());
         }
         const QByteArray before = digest(path);
-        auto opened = Database::open(path, password, Database::OpenMode::Existing);
+        Database::OpenFailure why = Database::OpenFailure::None;
+        auto opened = Database::open(path, password, Database::OpenMode::Existing, &why);
         QVERIFY(!opened.isOk());
         QCOMPARE(opened.message(), message.arg(path));
+        QCOMPARE(why, failure);
         QCOMPARE(digest(path), before);
         QCOMPARE(QFileInfo::exists(path), damage != QLatin1String("missing"));
+    }
+
+    // Only a store the program creates is made private; an existing store keeps the permissions it was given.
+    void existingStoreKeepsItsPermissions() {
+        test::TempStore store;
+        const QString path = store.settings().storeFile;
+        QCOMPARE(QFile::permissions(path) & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::WriteGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, shared));
+        auto again = Database::open(path, store.settings().storePassword, Database::OpenMode::Existing);
+        QVERIFY2(again.isOk(), qPrintable(again.message()));
+        QVERIFY(!again.value()->isReadOnly());
+        QVERIFY(again.value()->insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                         {QStringLiteral("ความจำ")}).isOk());
+        QCOMPARE(QFile::permissions(path) & kModeBits, shared);
+    }
+
+    // A store whose file or folder may not be written opens for reading; a change then says why it cannot be
+    // saved, and nothing on disk changes.
+    void unwritableStoreOpensForReading_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void unwritableStoreOpensForReading() {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString sub = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(sub));
+        const QString path = sub + QStringLiteral("/book5.db");
+        {
+            auto db = Database::create(path, QStringLiteral("wexa738"));
+            QVERIFY(db.isOk());
+            QVERIFY(db.value()->insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                          {QStringLiteral("ความเข้าใจ")}).isOk());
+        }
+        const QString locked = folder ? sub : path;
+        const QFileDevice::Permissions was = QFile::permissions(locked);
+        const auto readOnly = folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                           QFileDevice::ExeUser
+                                     : QFileDevice::ReadOwner | QFileDevice::ReadUser;
+        QVERIFY(QFile::setPermissions(locked, readOnly));
+        const QByteArray before = digest(path);
+        QVERIFY(Database::cannotBeWritten(path));
+        {
+            auto db = Database::open(path, QStringLiteral("wexa738"), Database::OpenMode::Existing);
+            QVERIFY2(db.isOk(), qPrintable(db.message()));
+            QVERIFY(db.value()->isReadOnly());
+            QCOMPARE(db.value()->countRows(QStringLiteral("Osubject")), 1);
+            const Status s = db.value()->insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                                   {QStringLiteral("การนำไปใช้")});
+            QVERIFY(!s.isOk());
+            QVERIFY2(s.message().startsWith(storemsg::readOnlyChange()), qPrintable(s.message()));
+            Transaction t(*db.value());
+            QVERIFY(!t.status().isOk());
+            QVERIFY2(t.status().message().startsWith(storemsg::readOnlyChange()), qPrintable(t.status().message()));
+        }
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QFile::permissions(locked) & kModeBits, readOnly & kModeBits);
+        QVERIFY(QFile::setPermissions(locked, was));
+    }
+
+    // Another connection holds the store in a write for a second: a write waits for it instead of failing.
+    void writeWaitsForAnotherConnectionsLock() {
+        test::TempStore store;
+        auto other = Database::open(store.settings().storeFile, store.settings().storePassword,
+                                    Database::OpenMode::Existing);
+        QVERIFY(other.isOk());
+        Database& holder = *other.value();
+        QVERIFY(holder.begin().isOk());
+        QVERIFY(holder.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ก")})
+                    .isOk());
+        Status released;
+        std::thread releaser([&holder, &released] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            released = holder.commit();
+        });
+        const Status s = store.db().insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                              {QStringLiteral("ข")});
+        releaser.join();
+        QVERIFY2(released.isOk(), qPrintable(released.message()));
+        QVERIFY2(s.isOk(), qPrintable(s.message()));
+        QCOMPARE(store.db().countRows(QStringLiteral("Osubject")), 2);
+    }
+
+    // A store that stays busy past the wait gives the Thai message, with the engine's words as a detail.
+    void storeThatStaysBusyIsReportedInThai() {
+        test::TempStore store;
+        auto other = Database::open(store.settings().storeFile, store.settings().storePassword,
+                                    Database::OpenMode::Existing);
+        QVERIFY(other.isOk());
+        QVERIFY(other.value()->begin().isOk());
+        QVERIFY(other.value()->insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                         {QStringLiteral("ก")}).isOk());
+        store.db().setBusyTimeout(50);
+        const Status s = store.db().insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
+                                              {QStringLiteral("ข")});
+        QVERIFY(!s.isOk());
+        QVERIFY2(s.message().startsWith(storemsg::busy()), qPrintable(s.message()));
+        QVERIFY2(s.message().endsWith(QStringLiteral("database is locked")), qPrintable(s.message()));
+        QVERIFY(other.value()->rollback().isOk());
+        QCOMPARE(store.db().countRows(QStringLiteral("Osubject")), 0);
+    }
+
+    void engineErrorsReadInThai_data() {
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("locked") << QStringLiteral("database is locked") << storemsg::busy();
+        QTest::newRow("read-only") << QStringLiteral("attempt to write a readonly database")
+                                   << storemsg::readOnlyChange();
+        QTest::newRow("disk full") << QStringLiteral("database or disk is full")
+                                   << QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม");
+        QTest::newRow("other") << QStringLiteral("no such column: x")
+                               << QStringLiteral("ฐานข้อมูลทำงานผิดพลาด ทำรายการนี้ไม่สำเร็จ");
+    }
+    void engineErrorsReadInThai() {
+        QFETCH(QString, detail);
+        QFETCH(QString, start);
+        const QString message = storemsg::engineError(detail);
+        QVERIFY2(message.startsWith(start + u'\n'), qPrintable(message));
+        QCOMPARE(message.section(u'\n', -1), QStringLiteral("รายละเอียดจากระบบฐานข้อมูล: ") + detail);
+        // A detail already in Thai stands as it is.
+        QCOMPARE(storemsg::engineError(QStringLiteral("ไม่มีตาราง x")), QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: ไม่มีตาราง x"));
     }
 };
 

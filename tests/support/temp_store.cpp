@@ -1,11 +1,24 @@
 #include "temp_store.h"
 
+#include <QSettings>
 #include <QtTest>
+
+#include "platform/password_hash.h"
 
 namespace velloq::test {
 
+void useCheapPasswordHashes(const QString& settingsFile) {
+    const PasswordHashCost cost = PasswordHashCost::minimum();
+    QSettings ini(settingsFile, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("velloq/PasswordHashOpsLimit"), QString::number(cost.opsLimit));
+    ini.setValue(QStringLiteral("velloq/PasswordHashMemLimit"), QString::number(cost.memLimit));
+}
+
 TempStore::TempStore() {
+    // Tests hash many passwords: the settings ask for the cheapest hashes, as a slow machine's settings could.
+    useCheapPasswordHashes(m_dir.filePath(QStringLiteral("velloq.ini")));
     m_settings = loadSettings(m_dir.path()).settings;
+    setPasswordHashCost(m_settings.passwordHashCost);
     QString err;
     if (!ensureFolders(m_settings, &err)) {
         m_error = err;

@@ -10,7 +10,8 @@
 
 namespace velloq::test {
 
-// A fresh program folder in a temporary directory, with its settings and a new encrypted store.
+// A fresh program folder in a temporary directory, with its settings and a new encrypted store. Its settings ask
+// for the cheapest password hashes, and the process makes its new hashes with them from then on.
 class TempStore {
 public:
     TempStore();
@@ -34,5 +35,8 @@ private:
     std::unique_ptr<Database> m_db;
     QString m_error;
 };
+
+// Writes into a settings file (new or not) that new password hashes take the smallest cost libsodium allows.
+void useCheapPasswordHashes(const QString& settingsFile);
 
 }  // namespace velloq::test
