@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "bank/bank_change.h"
 #include "bank/subject_rules.h"
 #include "item_fixture.h"
 #include "store/database.h"
