@@ -11,14 +11,14 @@ class Bank;
 
 // The cognitive-domain categories of the bank (`Osubject`).
 class Categories {
-public:
+  public:
     explicit Categories(Bank& bank) : m_bank(bank) {}
 
     // Every category name in table order, Nulls left out.
     Result<QStringList> names() const;
     Status add(const QString& name);
 
-private:
+  private:
     Bank& m_bank;
 };
 

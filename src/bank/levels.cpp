@@ -30,7 +30,8 @@ Result<int> ClassLevels::nextRecordNumber() const {
     auto rs = m_bank.store().openTable(QStringLiteral("level1"));
     if (!rs) return rs.status();
     int highest = 0;
-    for (RecordSet& l = *rs.value(); !l.eof(); l.moveNext()) highest = std::max(highest, l.field(level1::id_no).toInt());
+    for (RecordSet& l = *rs.value(); !l.eof(); l.moveNext())
+        highest = std::max(highest, l.field(level1::id_no).toInt());
     return highest + 1;
 }
 

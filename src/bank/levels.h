@@ -11,7 +11,7 @@ class Bank;
 
 // The class levels and rooms of the bank (`level1`).
 class ClassLevels {
-public:
+  public:
     // The levels that count: each has its own result table.
     static constexpr int kCount = 6;
 
@@ -24,7 +24,7 @@ public:
     // The record number for a new row: one more than the highest.
     Result<int> nextRecordNumber() const;
 
-private:
+  private:
     Bank& m_bank;
 };
 

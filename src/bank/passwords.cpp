@@ -4,8 +4,8 @@
 
 #include "bank/bank.h"
 #include "platform/password_hash.h"
-#include "store/delivered_passwords.h"
 #include "store/database.h"
+#include "store/delivered_passwords.h"
 #include "store/record_set.h"
 #include "store/schema.h"
 
@@ -31,9 +31,12 @@ Result<PasswordRecord> Passwords::read() const {
     auto opened = openPasswords(m_bank.store());
     if (!opened) return opened.status();
     const RecordSet& p = *opened.value();
-    return PasswordRecord{textOf(p, password1::controllerPassword), textOf(p, password1::accessSwitch),
-                          textOf(p, password1::keyFile),            textOf(p, password1::responseFile),
-                          textOf(p, password1::examineePassword),   textOf(p, password1::statisticsFile)};
+    return PasswordRecord{textOf(p, password1::controllerPassword),
+                          textOf(p, password1::accessSwitch),
+                          textOf(p, password1::keyFile),
+                          textOf(p, password1::responseFile),
+                          textOf(p, password1::examineePassword),
+                          textOf(p, password1::statisticsFile)};
 }
 
 Status Passwords::storeField(int field, const QString& value) {

@@ -33,7 +33,7 @@ inline constexpr const char* kAccessClosed = "NOPASS";
 QString deliveredPassword(PasswordOwner owner);
 
 class Passwords {
-public:
+  public:
     explicit Passwords(Bank& bank) : m_bank(bank) {}
 
     // The record; a store without it gives a clear message.
@@ -45,7 +45,7 @@ public:
     Result<QString> accessSwitch() const;
     Status setAccessSwitch(const QString& value);
 
-private:
+  private:
     Status storeField(int field, const QString& value);
     Bank& m_bank;
 };

@@ -44,14 +44,13 @@ Result<int> ResultTables::count(int levelIndex) const {
 Status ResultTables::insert(int levelIndex, const ResultRow& row) {
     auto table = tableOf(levelIndex);
     if (!table) return table.status();
-    const QStringList fields{QStringLiteral("std_code"),    QStringLiteral("std_title"),   QStringLiteral("std_name"),
-                             QStringLiteral("std_no"),      QStringLiteral("std_class"),   QStringLiteral("std_subject"),
-                             QStringLiteral("std_score"),   QStringLiteral("std_full"),    QStringLiteral("tota"),
-                             QStringLiteral("std_date"),    QStringLiteral("std_time"),    QStringLiteral("std_objective")};
+    const QStringList fields{QStringLiteral("std_code"),  QStringLiteral("std_title"), QStringLiteral("std_name"),
+                             QStringLiteral("std_no"),    QStringLiteral("std_class"), QStringLiteral("std_subject"),
+                             QStringLiteral("std_score"), QStringLiteral("std_full"),  QStringLiteral("tota"),
+                             QStringLiteral("std_date"),  QStringLiteral("std_time"),  QStringLiteral("std_objective")};
     return m_bank.store().insertRow(table.value(), fields,
-                                    {row.code, row.title, row.name,
-                                     row.number, row.klass, row.subject, row.score, row.full, row.attempt, row.date,
-                                     row.time, row.objective});
+                                    {row.code, row.title, row.name, row.number, row.klass, row.subject, row.score,
+                                     row.full, row.attempt, row.date, row.time, row.objective});
 }
 
 }  // namespace velloq

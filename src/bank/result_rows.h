@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
-
 #include <vector>
 
 #include "platform/result.h"
@@ -30,7 +29,7 @@ struct ResultRow {
 
 // The result tables, one per class level index 0 … 5.
 class ResultTables {
-public:
+  public:
     explicit ResultTables(Bank& bank) : m_bank(bank) {}
 
     // The rows of the level's table, in table order.
@@ -38,7 +37,7 @@ public:
     Result<int> count(int levelIndex) const;
     Status insert(int levelIndex, const ResultRow& row);
 
-private:
+  private:
     Bank& m_bank;
 };
 

@@ -89,9 +89,9 @@ Status Roster::replaceAll(const std::vector<Examinee>& examinees, const Progress
     const qint64 total = static_cast<qint64>(examinees.size());
     for (qint64 i = 0; i < total; ++i) {
         const Examinee& e = examinees[static_cast<size_t>(i)];
-        if (Status s = db.insertRow(kTable, fields,
-                                    {valueOf(e.code), valueOf(e.title), valueOf(e.name), valueOf(e.number),
-                                     valueOf(e.room)});
+        if (Status s =
+                db.insertRow(kTable, fields,
+                             {valueOf(e.code), valueOf(e.title), valueOf(e.name), valueOf(e.number), valueOf(e.room)});
             !s) {
             if (failedAt) *failedAt = static_cast<int>(i);
             return s;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariantList>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,7 +24,7 @@ struct Examinee {
 
 // The examinee roster of the bank.
 class Roster {
-public:
+  public:
     // done out of total; returning false stops the work (nothing is changed then).
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
@@ -45,7 +44,7 @@ public:
     // Deletes every examinee, in one transaction.
     Status removeAll();
 
-private:
+  private:
     Bank& m_bank;
 };
 

@@ -19,7 +19,7 @@ struct StoredExam {
 };
 
 class StoredExamRecord {
-public:
+  public:
     explicit StoredExamRecord(Bank& bank) : m_bank(bank) {}
 
     // The stored exam: every non-Null item position, in order. No record gives an empty exam.
@@ -27,7 +27,7 @@ public:
     // Replaces the record by the exam, in one transaction. More item numbers than the record holds are refused.
     Status write(const StoredExam& exam);
 
-private:
+  private:
     Bank& m_bank;
 };
 

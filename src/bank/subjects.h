@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 #include "bank/bank_change.h"
@@ -30,7 +29,7 @@ struct SubjectEntry {
 
 // The subjects of the bank (`book`) and what goes with them.
 class Subjects {
-public:
+  public:
     explicit Subjects(Bank& bank) : m_bank(bank) {}
 
     // The first subject (table order) with that number or name code (compared as the store compares texts);
@@ -47,11 +46,12 @@ public:
     // The items a removal of this subject row takes with it: those of its item table, unless another `book` row
     // has the same number (the items then stay with that one).
     Result<int> itemsGoingWith(int no) const;
-    // Removes the subject row (number and name code; an empty name code: a row without one) and, when no other row keeps the number, every item of its
-    // item table with their content files (stem, choices, content-folder passages), all or nothing.
+    // Removes the subject row (number and name code; an empty name code: a row without one) and, when no other row
+    // keeps the number, every item of its item table with their content files (stem, choices, content-folder passages),
+    // all or nothing.
     Status remove(int no, const QString& nameCode, const BankChange::Progress& progress = {});
 
-private:
+  private:
     Result<std::optional<SubjectEntry>> first(const QString& field, const QVariant& value) const;
     Bank& m_bank;
 };

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/screen_host.h"
 #include "bank/passwords.h"
 #include "platform/dialogs.h"
+#include "ui/screen_host.h"
 #include "ui/screen_names.h"
 
 namespace velloq {

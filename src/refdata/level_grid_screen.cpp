@@ -40,6 +40,4 @@ void LevelGridScreen::closeEvent(QCloseEvent* event) {
     returnToMenu();
 }
 
-
-
 }  // namespace velloq

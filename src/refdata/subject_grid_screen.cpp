@@ -72,8 +72,8 @@ void SubjectGridScreen::deleteRow() {
         ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
-    ctx().dialogs->message(this, QStringLiteral("ลบวิชา %1 พร้อมข้อสอบ %2 ข้อเรียบร้อยแล้ว")
-                                     .arg(nameCode, QString::number(items.value())));
+    ctx().dialogs->message(
+        this, QStringLiteral("ลบวิชา %1 พร้อมข้อสอบ %2 ข้อเรียบร้อยแล้ว").arg(nameCode, QString::number(items.value())));
 }
 
 }  // namespace velloq

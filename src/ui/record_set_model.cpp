@@ -38,8 +38,9 @@ QString fieldTitle(const QString& field) {
             t.insert(QStringLiteral("an%1").arg(k), QStringLiteral("อักษรนำตัวเลือกที่ ") + n);
             t.insert(QStringLiteral("pbi%1").arg(k + 2), QStringLiteral("ค่าอำนาจจำแนกตัวเลือกที่ ") + n);
             t.insert(QStringLiteral("p%1").arg(k + 2), QStringLiteral("ค่าความยากตัวเลือกที่ ") + n);
-            t.insert(QStringLiteral("pic%1").arg(k + 1),
-                     k == 0 ? QStringLiteral("ภาพประกอบโจทย์") : QStringLiteral("ภาพประกอบตัวเลือกที่ ") + QString::number(k));
+            t.insert(
+                QStringLiteral("pic%1").arg(k + 1),
+                k == 0 ? QStringLiteral("ภาพประกอบโจทย์") : QStringLiteral("ภาพประกอบตัวเลือกที่ ") + QString::number(k));
         }
         add("no1", QStringLiteral("ข้อที่"));
         add("stem", QStringLiteral("โจทย์"));

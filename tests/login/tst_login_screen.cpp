@@ -127,9 +127,12 @@ private slots:
         QTest::newRow("unknown class keeps index") << "5" << "ม.2/1" << 3 << "5" << 3;
         // Three levels leave three slots of the six empty: an empty class text matches none of them (results
         // would otherwise go to the sixth level's table).
-        QTest::newRow("empty class keeps index") << "5" << "" << 2 << "5" << 2;
-        QTest::newRow("empty class keeps index 0") << "" << "" << 0 << "0" << 0;
-        QTest::newRow("blank class matches nothing") << "5" << " " << 1 << "5" << 1;
+        QTest::newRow("empty class keeps index") << "5"
+                                                 << "" << 2 << "5" << 2;
+        QTest::newRow("empty class keeps index 0") << ""
+                                                   << "" << 0 << "0" << 0;
+        QTest::newRow("blank class matches nothing") << "5"
+                                                     << " " << 1 << "5" << 1;
     }
     void identityLevelAndNumber() {
         QFETCH(QString, number);
@@ -196,11 +199,12 @@ private slots:
         QCOMPARE(classes->itemText(1), QStringLiteral("ม.1/2"));
         // What the user reads on the screen.
         QCOMPARE(login->windowTitle(), QStringLiteral("โปรแกรมคลังข้อสอบ "));
-        const QStringList labels{QStringLiteral("รหัสผู้สอบ"), QStringLiteral("ชื่อผู้สอบ"), QStringLiteral("สาขาวิชา/ระดับ"),
-                                 QStringLiteral("คณะ/เลขที่"), QStringLiteral("รหัสผ่าน"),
-                                 QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter")};
+        const QStringList labels{QStringLiteral("รหัสผู้สอบ"),      QStringLiteral("ชื่อผู้สอบ"),
+                                 QStringLiteral("สาขาวิชา/ระดับ"), QStringLiteral("คณะ/เลขที่"),
+                                 QStringLiteral("รหัสผ่าน"),       QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter")};
         for (int i = 0; i < labels.size(); ++i)
-            QCOMPARE(app.control<QLabel>(QStringLiteral("Form15"), QStringLiteral("Label%1").arg(i + 1))->text(), labels[i]);
+            QCOMPARE(app.control<QLabel>(QStringLiteral("Form15"), QStringLiteral("Label%1").arg(i + 1))->text(),
+                     labels[i]);
         for (const char* frame : {"Frame1", "Frame2"})
             QCOMPARE(app.control<QGroupBox>(QStringLiteral("Form15"), QLatin1String(frame))->title(),
                      QStringLiteral("ผู้เข้าสอบ/ผู้ควบคุม"));

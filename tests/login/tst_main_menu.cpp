@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(items(subjects), (QStringList{QStringLiteral("ค21101"), QStringLiteral("ว21101")}));
         QCOMPARE(app.control<QLabel>(QStringLiteral("Form12"), QStringLiteral("Label1"))->text(),
                  QStringLiteral("เลือกสาขาวิชา/ระดับชั้น"));
-        QCOMPARE(app.control<QLabel>(QStringLiteral("Form12"), QStringLiteral("Label2"))->text(), QStringLiteral("วิชา"));
+        QCOMPARE(app.control<QLabel>(QStringLiteral("Form12"), QStringLiteral("Label2"))->text(),
+                 QStringLiteral("วิชา"));
         QCOMPARE(app.control<QPushButton>(QStringLiteral("Form12"), QStringLiteral("Command1"))->text(),
                  QStringLiteral("เลือกข้อสอบ"));
         QCOMPARE(app.control<QPushButton>(QStringLiteral("Form12"), QStringLiteral("Command2"))->text(),

@@ -1,9 +1,9 @@
 // A process that deletes a subject with its items and kills itself at a given stage and step of the change, so
 // that tests can check what a kill leaves behind. Usage: subject_delete_child STORE PASSWORD CONTENT CODE NAME
 // STAGE STEP
-#include <QCoreApplication>
-
 #include <unistd.h>
+
+#include <QCoreApplication>
 
 #include "bank/bank.h"
 #include "bank/subjects.h"

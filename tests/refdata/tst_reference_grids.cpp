@@ -158,11 +158,16 @@ private slots:
         QTest::addColumn<int>("row");  // -1: a new row numbered 9
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");  // empty: accepted
-        QTest::newRow("changed to another's") << 0 << "ว21101" << subjectmsg::nameCodeTaken(QStringLiteral("ว21101"), 2);
-        QTest::newRow("new row with a taken one") << -1 << "ค21101" << subjectmsg::nameCodeTaken(QStringLiteral("ค21101"), 1);
-        QTest::newRow("own typed again") << 1 << "ว21101" << "";
-        QTest::newRow("changed to a free one") << 0 << "ค21102" << "";
-        QTest::newRow("new row with a free one") << -1 << "ส21109" << "";
+        QTest::newRow("changed to another's")
+            << 0 << "ว21101" << subjectmsg::nameCodeTaken(QStringLiteral("ว21101"), 2);
+        QTest::newRow("new row with a taken one")
+            << -1 << "ค21101" << subjectmsg::nameCodeTaken(QStringLiteral("ค21101"), 1);
+        QTest::newRow("own typed again") << 1 << "ว21101"
+                                         << "";
+        QTest::newRow("changed to a free one") << 0 << "ค21102"
+                                               << "";
+        QTest::newRow("new row with a free one") << -1 << "ส21109"
+                                                 << "";
     }
     void nameCodeMustBeUnique() {
         QFETCH(int, row);
@@ -197,7 +202,8 @@ private slots:
         AppFixture app;
         fillSubjects(app);
         for (const char* n : {"001", "002"})
-            QVERIFY(app.db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1")}, {QString::fromLatin1(n)}).isOk());
+            QVERIFY(
+                app.db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1")}, {QString::fromLatin1(n)}).isOk());
         QVERIFY(openFromMenu(app, "msubject", kSubjects));
         QTableView* grid = gridOf(app, kSubjects);
         test::typeInCell(grid, 0, 0, QStringLiteral("100"));
@@ -333,7 +339,8 @@ private slots:
         QStringList headings;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             headings << grid->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList{QStringLiteral("ลำดับที่"), QStringLiteral("ห้อง/สาขาวิชา"), QStringLiteral("ระดับชั้น")}));
+        QCOMPARE(headings,
+                 (QStringList{QStringLiteral("ลำดับที่"), QStringLiteral("ห้อง/สาขาวิชา"), QStringLiteral("ระดับชั้น")}));
         QCOMPARE(test::rowTexts(grid->model(), 2),
                  (QStringList{QStringLiteral("3"), QStringLiteral("ปวช.1/1"), QStringLiteral("ปวช.1")}));
         test::saveScreenshot(screen, QStringLiteral("level_grid"));

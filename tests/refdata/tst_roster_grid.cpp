@@ -69,9 +69,9 @@ private slots:
         QStringList headings;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             headings << grid->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList{QStringLiteral("รหัสผู้สอบ"), QStringLiteral("คำนำหน้าชื่อ"),
-                                        QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่"),
-                                        QStringLiteral("ห้อง/ระดับชั้น")}));
+        QCOMPARE(headings,
+                 (QStringList{QStringLiteral("รหัสผู้สอบ"), QStringLiteral("คำนำหน้าชื่อ"), QStringLiteral("ชื่อ-นามสกุล"),
+                              QStringLiteral("เลขที่"), QStringLiteral("ห้อง/ระดับชั้น")}));
         test::saveScreenshot(screen, QStringLiteral("roster_grid"));
     }
 
@@ -193,7 +193,8 @@ private slots:
         }
         test::typeInCell(grid, row, 0, typed);
         test::leaveRow(grid);
-        const int withCode = app.db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), typed)});
+        const int withCode =
+            app.db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), typed)});
         if (refused) {
             QCOMPARE(app.dialogs.messages(), QStringList{rostermsg::codeTaken(typed)});
             QCOMPARE(app.dialogs.shown().back().icon, Dialogs::Icon::Warning);

@@ -354,8 +354,9 @@ private slots:
         QCOMPARE(lastTotal, qint64(1000));
 
         // Stopping half-way keeps the roster as it was.
-        auto stopped = importRoster(app.bank, writeFixture(app, QStringLiteral("one.csv"), csvText(rows.mid(0, 600)).toUtf8()),
-                                    QString(), {}, [](qint64 done, qint64) { return done < 300; });
+        auto stopped =
+            importRoster(app.bank, writeFixture(app, QStringLiteral("one.csv"), csvText(rows.mid(0, 600)).toUtf8()),
+                         QString(), {}, [](qint64 done, qint64) { return done < 300; });
         QVERIFY(!stopped.isOk());
         QVERIFY(stopped.message().contains(rostermsg::keptAsItWas()));
         QCOMPARE(app.db().countRows(QStringLiteral("allstu1")), 1000);

@@ -96,7 +96,8 @@ private slots:
         runCheck(app);
         QCOMPARE(listed(list), expected);
         QCOMPARE(app.control<QLabel>(kCheck, QStringLiteral("Label1"))->text(), QStringLiteral("รายชื่อวิชาที่มีข้อสอบแล้ว"));
-        QCOMPARE(app.control<QPushButton>(kCheck, QStringLiteral("Command1"))->text(), QStringLiteral("ตรวจสอบรายชื่อวิชา"));
+        QCOMPARE(app.control<QPushButton>(kCheck, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("ตรวจสอบรายชื่อวิชา"));
         if (!expected.isEmpty()) test::saveScreenshot(screen, QStringLiteral("subject_check"));
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }

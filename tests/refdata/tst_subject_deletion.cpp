@@ -44,7 +44,8 @@ struct SubjectBank {
     // The content files of subject 7 in the content folder.
     QStringList filesOfSeven() const {
         return QDir(seven.paths.folder())
-            .entryList({QStringLiteral("n7*.rtf"), QStringLiteral("m7*.rtf"), QStringLiteral("mass7*.rtf")}, QDir::Files);
+            .entryList({QStringLiteral("n7*.rtf"), QStringLiteral("m7*.rtf"), QStringLiteral("mass7*.rtf")},
+                       QDir::Files);
     }
     bool subjectRowThere() {
         return app.db().countRows(QStringLiteral("book"), {equals(QStringLiteral("code"), kCode)}) == 1;
@@ -60,7 +61,7 @@ QTableView* gridOf(AppFixture& app) { return app.control<QTableView>(kSubjects, 
 class TestSubjectDeletion : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void theQuestionNamesTheItems_data() {
         QTest::addColumn<bool>("ok");
         QTest::newRow("cancel keeps everything") << false;
@@ -162,7 +163,8 @@ private slots:
                 expected << number(i) + u'=' + QString::number(i);
                 QCOMPARE(after.contentOf(number(i)),
                          QStringLiteral("stem of %1|choice 1 of %1|choice 2 of %1|choice 3 of %1|choice 4 of %1|"
-                                        "choice 5 of %1").arg(i));
+                                        "choice 5 of %1")
+                             .arg(i));
             }
             QCOMPARE(after.itemsInTableOrder(), expected);
             QCOMPARE(bank.filesOfSeven().size(), kFilesOfSeven);
