@@ -45,10 +45,12 @@ SubjectGridScreen::SubjectGridScreen(AppContext& context)
 
 void SubjectGridScreen::deleteRow() {
     const int row = currentRow();
-    if (row < 0 || !leaveGrid() || row >= model()->rowCount()) {
-        GridScreen::deleteRow();  // no row chosen, or the row being typed was refused or dropped: says so
+    if (row < 0) {
+        GridScreen::deleteRow();  // asks to choose a row first
         return;
     }
+    // The row being typed is stored first; a refusal has been told, and a new row left empty is gone.
+    if (!leaveGrid() || row >= model()->rowCount()) return;
     const QString nameCode = model()->index(row, model()->columnOfField(QStringLiteral("name_code"))).data().toString();
     const int code = model()->index(row, model()->columnOfField(QStringLiteral("code"))).data().toInt();
     Subjects subjects(*ctx().bank);
