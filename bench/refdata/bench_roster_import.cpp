@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bank/bank.h"
 #include "bank/roster_import.h"
 #include "sheet_fixtures.h"
 #include "store/database.h"
@@ -24,12 +25,14 @@ QStringList examinee(int i) {
 struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
+    std::unique_ptr<Bank> bank;
     QString csv, xlsx;
 
     Bench() {
         auto created = Database::create(dir.filePath(QStringLiteral("book5.db")), QStringLiteral("wexa738"));
         if (!created) qFatal("cannot create the store");
         db = std::move(created.value());
+        bank = std::make_unique<Bank>(*db, dir.filePath(QStringLiteral("emathpic")), QStringLiteral("Lanterns"));
         QString text = QStringLiteral("รหัส,คำนำหน้า,ชื่อ,เลขที่,ห้อง\r\n");
         QString rows = QStringLiteral("<row r=\"1\">") + test::inlineCell(QStringLiteral("A1"), QStringLiteral("รหัส")) +
                        QStringLiteral("</row>");
@@ -51,7 +54,7 @@ struct Bench {
         if (!test::writeFile(csv, text.toUtf8()) || !test::writeFile(xlsx, book.bytes()))
             qFatal("cannot write the benchmark workbooks");
         // An old roster of the same size, replaced by every run.
-        if (!importRoster(*db, csv, QString())) qFatal("cannot fill the old roster");
+        if (!importRoster(*bank, csv, QString())) qFatal("cannot fill the old roster");
     }
 };
 
@@ -64,7 +67,7 @@ void importFrom(benchmark::State& state, const QString& path, const QString& she
     Bench& b = bench();
     qint64 reports = 0;
     for (auto _ : state) {
-        auto count = importRoster(*b.db, path, sheet, {}, [&reports](qint64, qint64) {
+        auto count = importRoster(*b.bank, path, sheet, {}, [&reports](qint64, qint64) {
             ++reports;
             return true;
         });
@@ -86,7 +89,7 @@ void BM_ReplaceRoster10k(benchmark::State& state) {
     const RosterSource source{QFileInfo(b.csv).fileName(), sheet.value().name};
     auto entries = rosterFromSheet(sheet.value(), source);
     for (auto _ : state) {
-        if (Status s = replaceRoster(*b.db, entries.value(), source); !s) {
+        if (Status s = replaceRoster(*b.bank, entries.value(), source); !s) {
             state.SkipWithError(qPrintable(s.message()));
             return;
         }

@@ -1,9 +1,6 @@
 #include "bank/password_change.h"
 
 #include "platform/password_hash.h"
-#include "store/database.h"
-#include "store/record_set.h"
-#include "store/schema.h"
 
 namespace velloq {
 
@@ -15,31 +12,14 @@ QString wrongControllerPassword() { return QStringLiteral("รหัสผ่า
 QString accepted() { return QStringLiteral("โปรแกรมรับ --รหัสผ่านใหม่-- เรียบร้อยแล้ว"); }
 }  // namespace passwordmsg
 
-namespace {
-Result<std::unique_ptr<RecordSet>> openPasswords(Database& db) {
-    auto rs = db.openTable(QStringLiteral("password1"));
-    if (rs && rs.value()->eof())
-        return Result<std::unique_ptr<RecordSet>>::error(storemsg::engineError(QStringLiteral("ไม่พบข้อมูลรหัสผ่าน")));
-    return rs;
-}
-
-Status storeField(RecordSet& rs, int field, const QString& value) {
-    Status s = rs.edit();
-    if (s) s = rs.setField(field, value);
-    if (s) s = rs.update();
-    if (!s) rs.cancelUpdate();
-    return s;
-}
-}  // namespace
-
 bool isMissingPassword(const QString& typed) { return typed.trimmed().isEmpty(); }
 
-Status changePassword(Database& db, const PasswordChangeRequest& request) {
-    auto opened = openPasswords(db);
-    if (!opened) return opened.status();
-    RecordSet& rs = *opened.value();
-    const QString controllerHash = rs.text(password1::controllerPassword);
-    const QString examineeHash = rs.text(password1::examineePassword);
+Status changePassword(Bank& bank, const PasswordChangeRequest& request) {
+    Passwords passwords(bank);
+    auto record = passwords.read();
+    if (!record) return record.status();
+    const QString& controllerHash = record.value().controllerHash;
+    const QString& examineeHash = record.value().examineeHash;
     const bool forController = request.owner == PasswordOwner::Controller;
     if (forController) {
         if (!verifyPassword(request.oldPassword, controllerHash)) return Status::error(passwordmsg::wrongOldPassword());
@@ -53,19 +33,7 @@ Status changePassword(Database& db, const PasswordChangeRequest& request) {
     if (request.newPassword != request.repeatedPassword) return Status::error(passwordmsg::repeatMismatch());
     const QString hash = hashPassword(request.repeatedPassword);
     if (hash.isEmpty()) return Status::error(QStringLiteral("สร้างรหัสผ่านใหม่ไม่ได้ (หน่วยความจำไม่พอ) รหัสผ่านเดิมยังใช้ได้"));
-    return storeField(rs, forController ? password1::controllerPassword : password1::examineePassword, hash);
-}
-
-Result<QString> readAccessSwitch(Database& db) {
-    auto opened = openPasswords(db);
-    if (!opened) return opened.status();
-    return opened.value()->text(password1::accessSwitch);
-}
-
-Status writeAccessSwitch(Database& db, const QString& value) {
-    auto opened = openPasswords(db);
-    if (!opened) return opened.status();
-    return storeField(*opened.value(), password1::accessSwitch, value);
+    return passwords.setHash(request.owner, hash);
 }
 
 }  // namespace velloq

@@ -2,14 +2,12 @@
 
 #include <QString>
 
+#include "bank/passwords.h"
 #include "platform/result.h"
 
 namespace velloq {
 
-class Database;
-
-// Whose password the change-password screen changes.
-enum class PasswordOwner { Examinee, Controller };
+class Bank;
 
 // What the user typed on the change-password screen.
 struct PasswordChangeRequest {
@@ -36,12 +34,6 @@ bool isMissingPassword(const QString& typed);
 // Checks the request against the stored hashes, in the screen's order, and on success stores the new password as a
 // new hash in the first password1 record (controller field 0, examinee field 4). Returns the refusal message, or
 // ok; nothing is stored unless every check passes.
-Status changePassword(Database& db, const PasswordChangeRequest& request);
-
-// The examinee access switch (password1 field 1).
-inline constexpr const char* kAccessOpen = "PASS";
-inline constexpr const char* kAccessClosed = "NOPASS";
-Result<QString> readAccessSwitch(Database& db);
-Status writeAccessSwitch(Database& db, const QString& value);
+Status changePassword(Bank& bank, const PasswordChangeRequest& request);
 
 }  // namespace velloq

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "sheets/workbook_messages.h"
-#include "store/database.h"
 
 namespace velloq {
 
@@ -73,34 +72,32 @@ Result<std::vector<RosterEntry>> rosterFromSheet(const Sheet& sheet, const Roste
     return out;
 }
 
-Status replaceRoster(Database& db, const std::vector<RosterEntry>& entries, const RosterSource& source,
+Status replaceRoster(Bank& bank, const std::vector<RosterEntry>& entries, const RosterSource& source,
                      const ReadProgress& progress) {
-    const QString table = QStringLiteral("allstu1");
-    const QStringList fields{QStringLiteral("stud_code"), QStringLiteral("stud_prename"), QStringLiteral("stud_name"),
-                             QStringLiteral("stud_no1"), QStringLiteral("stud_room")};
-    Transaction tx(db);
-    if (!tx.status()) return Status::error(rostermsg::storeFailed(source, 0, tx.status().message()));
-    if (Status s = db.deleteRows(table); !s) return Status::error(rostermsg::storeFailed(source, 0, s.message()));
-    const qint64 total = static_cast<qint64>(entries.size());
-    for (qint64 i = 0; i < total; ++i) {
-        const RosterEntry& e = entries[static_cast<size_t>(i)];
-        if (Status s = db.insertRow(table, fields, {e.code, e.title, e.name, e.number, e.room}); !s)
-            return Status::error(rostermsg::storeFailed(source, e.sheetRow, s.message()));
-        if (progress && (i % 256 == 255 || i + 1 == total) && !progress(i + 1, total))
-            return Status::error(rostermsg::cancelled(source));
-    }
-    if (Status s = tx.commit(); !s) return Status::error(rostermsg::storeFailed(source, 0, s.message()));
-    return Status::ok();
+    const std::vector<Examinee> examinees(entries.begin(), entries.end());
+    bool stopped = false;
+    Roster::Progress told;
+    if (progress)
+        told = [&](qint64 done, qint64 total) {
+            stopped = !progress(done, total);
+            return !stopped;
+        };
+    int failedAt = -1;
+    const Status s = Roster(bank).replaceAll(examinees, told, &failedAt);
+    if (s) return s;
+    if (stopped) return Status::error(rostermsg::cancelled(source));
+    const qint64 row = failedAt >= 0 ? entries[static_cast<size_t>(failedAt)].sheetRow : 0;
+    return Status::error(rostermsg::storeFailed(source, row, s.message()));
 }
 
-Result<int> importRoster(Database& db, const QString& path, const QString& sheetName, const ReadProgress& readProgress,
+Result<int> importRoster(Bank& bank, const QString& path, const QString& sheetName, const ReadProgress& readProgress,
                          const ReadProgress& storeProgress) {
     auto sheet = readWorkbookSheet(path, sheetName, readProgress);
     if (!sheet) return Result<int>::error(sheet.message() + u'\n' + rostermsg::keptAsItWas());
     const RosterSource source{QFileInfo(path).fileName(), sheet.value().name};
     auto entries = rosterFromSheet(sheet.value(), source);
     if (!entries) return entries.status();
-    if (Status s = replaceRoster(db, entries.value(), source, storeProgress); !s) return s;
+    if (Status s = replaceRoster(bank, entries.value(), source, storeProgress); !s) return s;
     return static_cast<int>(entries.value().size());
 }
 

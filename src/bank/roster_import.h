@@ -4,20 +4,16 @@
 #include <QStringList>
 #include <vector>
 
+#include "bank/roster.h"
 #include "platform/result.h"
 #include "sheets/workbook.h"
 
 namespace velloq {
 
-class Database;
+class Bank;
 
 // One examinee of a roster sheet, as it will be stored.
-struct RosterEntry {
-    QString code;
-    QString title;
-    QString name;
-    QString number;
-    QString room;
+struct RosterEntry : Examinee {
     qint64 sheetRow = 0;  // the row's number in the sheet (1 is the heading row)
 };
 
@@ -36,12 +32,12 @@ Result<std::vector<RosterEntry>> rosterFromSheet(const Sheet& sheet, const Roste
 
 // Replaces the whole roster (`allstu1`) by the entries, in one transaction: when anything fails, the old roster is
 // kept exactly as it was and the message says at which sheet row. progress(done, total) is told as rows are stored.
-Status replaceRoster(Database& db, const std::vector<RosterEntry>& entries, const RosterSource& source,
+Status replaceRoster(Bank& bank, const std::vector<RosterEntry>& entries, const RosterSource& source,
                      const ReadProgress& progress = {});
 
 // The whole import: reads the sheet of the workbook at path (sheetName as typed), then replaces the roster.
 // Returns the number of examinees stored.
-Result<int> importRoster(Database& db, const QString& path, const QString& sheetName,
+Result<int> importRoster(Bank& bank, const QString& path, const QString& sheetName,
                          const ReadProgress& readProgress = {}, const ReadProgress& storeProgress = {});
 
 namespace rostermsg {

@@ -1,12 +1,14 @@
 #include "bank/subject_check.h"
 
+#include "bank/bank.h"
 #include "store/database.h"
 #include "store/record_set.h"
 #include "store/schema.h"
 
 namespace velloq {
 
-Result<QStringList> subjectsWithItems(Database& db, const std::function<void(int done, int total)>& progress) {
+Result<QStringList> subjectsWithItems(Bank& bank, const std::function<void(int done, int total)>& progress) {
+    Database& db = bank.store();
     auto book = db.openTable(QStringLiteral("book"));
     if (!book) return book.status();
     RecordSet& subjects = *book.value();

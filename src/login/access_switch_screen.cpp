@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/screen_host.h"
-#include "bank/password_change.h"
+#include "bank/passwords.h"
 #include "platform/dialogs.h"
+#include "ui/screen_host.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -51,7 +51,7 @@ void AccessSwitchScreen::showState(bool open) {
 }
 
 void AccessSwitchScreen::onLoad() {
-    auto value = readAccessSwitch(*ctx().db);
+    auto value = Passwords(*ctx().bank).accessSwitch();
     if (!value) {
         ctx().dialogs->message(this, value.message(), QString(), Dialogs::Icon::Critical);
         m_state->clear();
@@ -66,7 +66,7 @@ void AccessSwitchScreen::onLoad() {
 
 void AccessSwitchScreen::toggle() {
     const bool open = m_state->text() != openText();  // the state to switch to
-    const Status s = writeAccessSwitch(*ctx().db, QLatin1String(open ? kAccessOpen : kAccessClosed));
+    const Status s = Passwords(*ctx().bank).setAccessSwitch(QLatin1String(open ? kAccessOpen : kAccessClosed));
     if (!s) {
         ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);
         return;

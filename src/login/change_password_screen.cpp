@@ -105,7 +105,7 @@ void ChangePasswordScreen::accept() {
     request.newPassword = m_new->text();
     request.repeatedPassword = m_repeat->text();
     request.controllerPassword = m_controllerPassword->text();
-    const Status s = changePassword(*ctx().db, request);
+    const Status s = changePassword(*ctx().bank, request);
     if (!s) {
         ctx().dialogs->message(this, s.message());
         return;  // the screen stays open

@@ -4,11 +4,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "bank/passwords.h"
 #include "ui/screen_host.h"
-#include "platform/password_hash.h"
-#include "store/database.h"
-#include "store/delivered_passwords.h"
-#include "store/record_set.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -62,10 +59,10 @@ QString IntroScreen::introText(bool controllerDelivered, bool examineeDelivered)
         stars,
     };
     lines << (controllerDelivered
-                  ? QStringLiteral("รหัสผ่านเริ่มต้นของผู้ควบคุม คือ ") + deliveredControllerPassword()
+                  ? QStringLiteral("รหัสผ่านเริ่มต้นของผู้ควบคุม คือ ") + deliveredPassword(PasswordOwner::Controller)
                   : QStringLiteral("รหัสผ่านของผู้ควบคุมถูกเปลี่ยนจากค่าเริ่มต้นแล้ว"));
     lines << (examineeDelivered
-                  ? QStringLiteral("รหัสผ่านเริ่มต้นของผู้เข้าสอบ คือ ") + deliveredExamineePassword()
+                  ? QStringLiteral("รหัสผ่านเริ่มต้นของผู้เข้าสอบ คือ ") + deliveredPassword(PasswordOwner::Examinee)
                   : QStringLiteral("รหัสผ่านของผู้เข้าสอบถูกเปลี่ยนจากค่าเริ่มต้นแล้ว"));
     lines << stars << QStringLiteral("ขั้นตอนการทำงานของโปรแกรม")
           << QStringLiteral("1. จำเป็นติดตั้งฐานข้อมูลจากหน้าเมนูหลักก่อน") << QStringLiteral("2. เพิ่มข้อสอบ")
@@ -77,14 +74,9 @@ QString IntroScreen::introText(bool controllerDelivered, bool examineeDelivered)
 }
 
 void IntroScreen::onActivate() {
-    bool controllerDelivered = false;
-    bool examineeDelivered = false;
-    if (auto rs = ctx().db->openTable(QStringLiteral("password1")); rs && !rs.value()->eof()) {
-        controllerDelivered =
-            verifyPassword(deliveredControllerPassword(), rs.value()->text(password1::controllerPassword));
-        examineeDelivered = verifyPassword(deliveredExamineePassword(), rs.value()->text(password1::examineePassword));
-    }
-    m_text->setPlainText(introText(controllerDelivered, examineeDelivered));
+    const Passwords passwords(*ctx().bank);
+    m_text->setPlainText(introText(passwords.deliveredInForce(PasswordOwner::Controller),
+                                   passwords.deliveredInForce(PasswordOwner::Examinee)));
 }
 
 void IntroScreen::closeIntro() {

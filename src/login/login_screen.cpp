@@ -8,15 +8,17 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "ui/named_widget.h"
-#include "ui/screen_host.h"
-#include "ui/shared_state.h"
+#include "bank/levels.h"
 #include "bank/login_rules.h"
+#include "bank/passwords.h"
+#include "bank/roster.h"
+#include "bank/stored_exam.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "store/database.h"
-#include "store/record_set.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
 #include "ui/screen_names.h"
+#include "ui/shared_state.h"
 
 namespace velloq {
 
@@ -108,19 +110,16 @@ void LoginScreen::buildMenus() {
 
 void LoginScreen::onLoad() {
     SharedState& st = *ctx().state;
-    auto rs = ctx().db->openTable(QStringLiteral("password1"));
-    if (!rs) {
-        ctx().dialogs->message(this, rs.message(), QString(), Dialogs::Icon::Critical);
+    auto record = Passwords(*ctx().bank).read();
+    if (!record) {
+        ctx().dialogs->message(this, record.message(), QString(), Dialogs::Icon::Critical);
+    } else if (!record.value().analysisFilesSet()) {
+        st.analysis_files_enabled = false;
     } else {
-        RecordSet& p = *rs.value();
-        if (!p.field(password1::keyFile).isValid() || !p.field(password1::responseFile).isValid()) {
-            st.analysis_files_enabled = false;
-        } else {
-            st.key_file_path = p.text(password1::keyFile);
-            st.response_file_path = p.text(password1::responseFile);
-            st.statistics_file_path = p.text(password1::statisticsFile);
-            st.analysis_files_enabled = true;
-        }
+        st.key_file_path = record.value().keyFile;
+        st.response_file_path = record.value().responseFile;
+        st.statistics_file_path = record.value().statisticsFile;
+        st.analysis_files_enabled = true;
     }
     m_title->clear();
     m_title->addItems({QStringLiteral("นาย"), QStringLiteral("นางสาว"), QStringLiteral("ด.ช."), QStringLiteral("ด.ญ.")});
@@ -129,51 +128,43 @@ void LoginScreen::onLoad() {
 void LoginScreen::onActivate() {
     SharedState& st = *ctx().state;
     m_code->setFocus();
+    ClassLevels levels(*ctx().bank);
     // The class list is refilled on every activation, never appended to.
-    QStringList rooms;
-    if (auto levels = ctx().db->openTable(QStringLiteral("level1")); levels) {
-        for (RecordSet& l = *levels.value(); !l.eof(); l.moveNext())
-            if (l.field(level1::subclass).isValid()) rooms << l.text(level1::subclass);
-    }
+    auto stored = levels.rooms();
+    QStringList rooms = stored ? stored.value() : QStringList();
     rooms.sort();
     const QString typed = m_class->currentText();
     m_class->clear();
     m_class->addItems(rooms);
     m_class->setCurrentText(typed);
-    if (auto distinct = ctx().db->openDistinct(QStringLiteral("level1"), QStringLiteral("class")); distinct) {
-        RecordSet& d = *distinct.value();
-        for (int k = 0; k < kLevelCount && !d.eof(); ++k, d.moveNext()) st.level_names[k] = d.text(0);
-    }
+    // Entries beyond the number of levels keep what they held.
+    if (auto names = levels.levelNames(); names)
+        for (int k = 0; k < names.value().size(); ++k) st.level_names[k] = names.value()[k];
     m_title->setCurrentIndex(0);
 }
 
 void LoginScreen::lookUpExaminee() {
-    auto rs = ctx().db->openTable(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), m_code->text())});
-    if (!rs || rs.value()->eof()) return;
-    const RecordSet& r = *rs.value();
-    auto fill = [&r](int field, auto setter) {
-        if (r.field(field).isValid()) setter(r.text(field));
-    };
-    fill(allstu1::stud_code, [this](const QString& v) { m_code->setText(v); });
-    fill(allstu1::stud_prename, [this](const QString& v) { m_title->setCurrentText(v); });
-    fill(allstu1::stud_name, [this](const QString& v) { m_name->setText(v); });
-    fill(allstu1::stud_no1, [this](const QString& v) { m_number->setText(v); });
-    fill(allstu1::stud_room, [this](const QString& v) { m_class->setCurrentText(v); });
+    auto found = Roster(*ctx().bank).find(m_code->text());
+    if (!found || !found.value()) return;
+    const Examinee& e = *found.value();
+    // Fields left empty (Null) in the roster keep what the examinee typed.
+    if (!e.code.isNull()) m_code->setText(e.code);
+    if (!e.title.isNull()) m_title->setCurrentText(e.title);
+    if (!e.name.isNull()) m_name->setText(e.name);
+    if (!e.number.isNull()) m_number->setText(e.number);
+    if (!e.room.isNull()) m_class->setCurrentText(e.room);
     m_password->setFocus();
 }
 
 void LoginScreen::logIn() {
     SharedState& st = *ctx().state;
-    auto rs = ctx().db->openTable(QStringLiteral("password1"));
-    if (!rs || rs.value()->eof()) {
-        ctx().dialogs->message(this, rs ? storemsg::engineError(QStringLiteral("ไม่พบข้อมูลรหัสผ่าน")) : rs.message(),
-                               QString(), Dialogs::Icon::Critical);
+    auto record = Passwords(*ctx().bank).read();
+    if (!record) {
+        ctx().dialogs->message(this, record.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
-    const RecordSet& p = *rs.value();
-    const LoginVerdict verdict = judgeLogin(m_password->text(), p.text(password1::accessSwitch),
-                                            p.text(password1::controllerPassword),
-                                            p.text(password1::examineePassword));
+    const PasswordRecord& p = record.value();
+    const LoginVerdict verdict = judgeLogin(m_password->text(), p.accessSwitch, p.controllerHash, p.examineeHash);
     if (verdict == LoginVerdict::Ignored) return;
     if (verdict == LoginVerdict::Wrong) {
         ctx().dialogs->message(this, QStringLiteral("ป้อนPASSWORDไม่ถูกต้องกรุณาป้อนใหม่"));
@@ -181,7 +172,7 @@ void LoginScreen::logIn() {
         m_password->setFocus();
         return;
     }
-    st.controller_password = p.text(password1::controllerPassword);
+    st.controller_password = p.controllerHash;
     st.user_role = verdict == LoginVerdict::Controller;
     st.student_code = m_code->text();
     st.student_title = m_title->currentText();
@@ -190,16 +181,15 @@ void LoginScreen::logIn() {
     st.student_number = m_number->text().isEmpty() ? QStringLiteral("0") : m_number->text();
     st.level_index = levelIndexFor(st.student_class, st.level_names, st.level_index);
     if (!st.user_role) {
-        auto domen = ctx().db->openTable(QStringLiteral("DOMEN"));
-        if (!domen) {
-            ctx().dialogs->message(this, domen.message(), QString(), Dialogs::Icon::Critical);
+        auto exam = StoredExamRecord(*ctx().bank).read();
+        if (!exam) {
+            ctx().dialogs->message(this, exam.message(), QString(), Dialogs::Icon::Critical);
             return;
         }
-        const StoredExam exam = readStoredExam(*domen.value());
-        st.exam_items = exam.items;
-        st.exam_item_count = static_cast<int>(exam.items.size());
-        st.exam_hours = exam.hours;
-        st.exam_minutes = exam.minutes;
+        st.exam_items = exam.value().items;
+        st.exam_item_count = static_cast<int>(exam.value().items.size());
+        st.exam_hours = exam.value().hours;
+        st.exam_minutes = exam.value().minutes;
     }
     m_password->clear();
     ctx().host->unload(formName());

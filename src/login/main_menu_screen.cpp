@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "ui/screen_host.h"
-#include "ui/shared_state.h"
+#include "bank/levels.h"
+#include "bank/subjects.h"
 #include "platform/dialogs.h"
-#include "store/database.h"
-#include "store/record_set.h"
+#include "ui/screen_host.h"
 #include "ui/screen_names.h"
+#include "ui/shared_state.h"
 
 namespace velloq {
 
@@ -146,43 +146,35 @@ void MainMenuScreen::buildMenus() {
 
 void MainMenuScreen::onLoad() {
     SharedState& st = *ctx().state;
-    if (auto book = ctx().db->openTable(QStringLiteral("book")); book && !book.value()->eof())
-        st.choice_count = book.value()->text(book::tag3);
+    if (auto choices = Subjects(*ctx().bank).firstChoiceCount(); choices && choices.value())
+        st.choice_count = *choices.value();
     m_levels->clear();
-    for (int k = 0; k < kLevelCount; ++k) m_levels->addItem(st.level_names.value(k));
+    for (int k = 0; k < ClassLevels::kCount; ++k) m_levels->addItem(st.level_names.value(k));
 }
 
 void MainMenuScreen::onActivate() {
-    const int k = std::clamp(ctx().state->level_index, 0, kLevelCount - 1);
+    const int k = std::clamp(ctx().state->level_index, 0, ClassLevels::kCount - 1);
     m_levels->setCurrentIndex(k);
     selectLevel(k);
 }
 
 void MainMenuScreen::selectLevel(int index) {
     m_subjects->clear();
-    auto book = ctx().db->openTable(QStringLiteral("book"));
-    if (!book) {
-        ctx().dialogs->message(this, book.message(), QString(), Dialogs::Icon::Critical);
+    auto names = Subjects(*ctx().bank).nameCodesOfLevel(ctx().state->level_names.value(index));
+    if (!names) {
+        ctx().dialogs->message(this, names.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
-    RecordSet& b = *book.value();
-    const Criteria byLevel{equals(QStringLiteral("class"), ctx().state->level_names.value(index))};
-    for (b.findFirst(byLevel); !b.noMatch(); b.findNext(byLevel)) m_subjects->addItem(b.text(book::name_code));
+    m_subjects->addItems(names.value());
 }
 
-bool MainMenuScreen::findSubject(const QString& nameCode, int* code, QVariant* tag2, QString* tag3) {
-    auto book = ctx().db->openTable(QStringLiteral("book"));
-    if (!book) {
-        ctx().dialogs->message(this, book.message(), QString(), Dialogs::Icon::Critical);
-        return false;
+std::optional<SubjectEntry> MainMenuScreen::findSubject(const QString& nameCode) {
+    auto found = Subjects(*ctx().bank).byNameCode(nameCode);
+    if (!found) {
+        ctx().dialogs->message(this, found.message(), QString(), Dialogs::Icon::Critical);
+        return std::nullopt;
     }
-    RecordSet& b = *book.value();
-    b.findFirst({equals(QStringLiteral("name_code"), nameCode)});
-    if (b.noMatch()) return false;
-    *code = b.field(book::code).toInt();
-    if (tag2) *tag2 = b.field(book::tag2);
-    if (tag3) *tag3 = b.text(book::tag3);
-    return true;
+    return found.value();
 }
 
 void MainMenuScreen::openForSubject(const QString& formName, const QString& emptyMessage, bool closeMenu) {
@@ -193,9 +185,9 @@ void MainMenuScreen::openForSubject(const QString& formName, const QString& empt
         ctx().dialogs->message(this, emptyMessage);
         return;
     }
-    int code = 0;
-    if (!findSubject(st.subject_code, &code, nullptr, nullptr)) return;
-    st.subject_no = code;
+    const auto subject = findSubject(st.subject_code);
+    if (!subject) return;
+    st.subject_no = subject->no;
     if (closeMenu) {
         ctx().host->unload(this->formName());
         ctx().host->show(formName);
@@ -212,16 +204,14 @@ void MainMenuScreen::startExam() {
         ctx().dialogs->message(this, QStringLiteral("เลือกระดับชั้นก่อน"));
         return;
     }
-    int code = 0;
-    QVariant tag2;
-    QString tag3;
-    if (!findSubject(st.subject_code, &code, &tag2, &tag3)) return;
-    st.subject_no = code;
-    if (tag2.isValid() && tag2.toString().toUpper() == QLatin1String("F")) {
+    const auto subject = findSubject(st.subject_code);
+    if (!subject) return;
+    st.subject_no = subject->no;
+    if (subject->barred()) {
         ctx().dialogs->message(this, QStringLiteral("ไม่มีสิทธิการเข้าทำข้อสอบ"));
         return;
     }
-    st.choice_count = tag3;
+    st.choice_count = subject->choices;
     const QString target = st.user_role ? screens::itemSelection : screens::examSettings;
     if (!ctx().host->knows(target)) {
         ctx().dialogs->message(this, QStringLiteral("รุ่นนี้ของโปรแกรมยังไม่มีหน้าจอเลือกข้อสอบและการสอบ"),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "bank/subjects.h"
 #include "ui/screen.h"
 
 class QComboBox;
@@ -27,7 +30,8 @@ private:
                         const QString& target, std::function<void()> action);
     // The subject commands: sets the current subject, or shows `emptyMessage` when none is chosen.
     void openForSubject(const QString& formName, const QString& emptyMessage, bool closeMenu);
-    bool findSubject(const QString& nameCode, int* code, QVariant* tag2, QString* tag3);
+    // The subject listed under that name code; nullopt (after a message when the store failed) when there is none.
+    std::optional<SubjectEntry> findSubject(const QString& nameCode);
     void buildMenus();
 
     QComboBox* m_levels;

@@ -94,6 +94,8 @@ void GridScreen::addRow() {
     m_grid->setFocus();
 }
 
+int GridScreen::currentRow() const { return m_grid->currentIndex().row(); }
+
 void GridScreen::deleteRow() {
     const int row = m_grid->currentIndex().row();
     if (row < 0) {

@@ -29,13 +29,15 @@ class GridScreen : public Screen {
     // Adds an empty row at the end of the grid and puts the caret in its first editable cell.
     void addRow();
     // Asks, then deletes the grid's current row.
-    void deleteRow();
+    virtual void deleteRow();
     // Leaves the grid, storing the row being edited. False when the row was refused (it is then as it was).
     bool leaveGrid();
     // Re-reads the table (edits not yet stored are stored first).
     void reload();
     // Makes the row current and shows it.
     void goToRow(int row);
+    // The row the grid's caret is in (-1 when none).
+    int currentRow() const;
 
   protected:
     // fields: the table's fields shown, in order; orderBy: the order of the rows (table order when empty).

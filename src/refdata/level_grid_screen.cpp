@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "bank/levels.h"
+#include "store/schema.h"
 #include "ui/record_set_model.h"
 #include "ui/screen_host.h"
-#include "store/database.h"
-#include "store/record_set.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -19,7 +19,10 @@ LevelGridScreen::LevelGridScreen(AppContext& context)
     // The record number is kept by the program: a new row gets the number after the highest.
     model()->setReadOnlyFields({QStringLiteral("id_no")});
     model()->setRowCheck([this](const QVariantList&, QVariantList& after, bool isNew) {
-        if (isNew) after[level1::id_no] = nextRecordNumber();
+        if (!isNew) return QString();
+        auto next = ClassLevels(*ctx().bank).nextRecordNumber();
+        if (!next) return next.message();
+        after[level1::id_no] = next.value();
         return QString();
     });
     auto* back = addButton(QStringLiteral("เมนูหลัก"), "Command1", QStringLiteral("กลับเมนูหลัก"));
@@ -35,15 +38,6 @@ void LevelGridScreen::returnToMenu() {
 void LevelGridScreen::closeEvent(QCloseEvent* event) {
     event->ignore();
     returnToMenu();
-}
-
-int LevelGridScreen::nextRecordNumber() {
-    int highest = 0;
-    if (auto rs = ctx().db->openTable(QStringLiteral("level1")); rs) {
-        for (RecordSet& r = *rs.value(); !r.eof(); r.moveNext())
-            highest = std::max(highest, r.field(level1::id_no).toInt());
-    }
-    return highest + 1;
 }
 
 }  // namespace velloq

@@ -17,9 +17,6 @@ class LevelGridScreen : public GridScreen {
     // The screen has no close box; a close from the window system still goes back to the main menu, so that the
     // program is never left without a window.
     void closeEvent(QCloseEvent* event) override;
-
-  private:
-    int nextRecordNumber();
 };
 
 }  // namespace velloq

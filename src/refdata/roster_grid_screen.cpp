@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "bank/roster.h"
+#include "platform/dialogs.h"
 #include "ui/record_set_model.h"
 #include "ui/screen_host.h"
-#include "platform/dialogs.h"
-#include "store/database.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -18,6 +18,9 @@ RosterGridScreen::RosterGridScreen(AppContext& context)
                   QStringLiteral("stud_no1"), QStringLiteral("stud_room")},
                  {QStringLiteral("stud_room"), QStringLiteral("stud_no1"), QStringLiteral("stud_code")}) {
     setWindowTitle(QStringLiteral("โปรแกรมคลังข้อสอบ"));
+    model()->setRowCheck([this](const QVariantList& before, QVariantList& after, bool isNew) {
+        return checkRosterRow(*ctx().bank, before, after, isNew);
+    });
     connect(addButton(QStringLiteral("แถวแรก"), "Command8"), &QPushButton::clicked, this, &RosterGridScreen::goFirst);
     connect(addButton(QStringLiteral("แถวสุดท้าย"), "Command10"), &QPushButton::clicked, this, &RosterGridScreen::goLast);
     connect(addButton(QStringLiteral("ค้นหา"), "Command9"), &QPushButton::clicked, this, &RosterGridScreen::search);
@@ -57,13 +60,20 @@ void RosterGridScreen::search() {
 
 void RosterGridScreen::deleteAll() {
     leaveGrid();
-    Status s;
-    {
-        Transaction tx(*ctx().db);
-        s = tx.status();
-        if (s) s = ctx().db->deleteRows(QStringLiteral("allstu1"));
-        if (s) s = tx.commit();
+    Roster roster(*ctx().bank);
+    auto count = roster.count();
+    if (!count) {
+        ctx().dialogs->message(this, count.message(), QString(), Dialogs::Icon::Critical);
+        return;
     }
+    if (count.value() == 0) {
+        ctx().dialogs->message(this, rostermsg::nothingToDelete());
+        return;
+    }
+    if (!ctx().dialogs->question(this, rostermsg::deleteAllQuestion(count.value()),
+                                 QStringLiteral("ลบข้อมูลนักเรียนหรือนักศึกษาทั้งหมด")))
+        return;
+    const Status s = roster.removeAll();
     reload();
     if (!s) {
         ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);

@@ -173,10 +173,20 @@ void RosterImportScreen::send() {
         ctx().dialogs->message(this, entries.message(), QString(), Dialogs::Icon::Warning);
         return;
     }
+    auto old = Roster(*ctx().bank).count();
+    if (!old) {
+        ctx().dialogs->message(this, old.message() + u'\n' + rostermsg::keptAsItWas(), QString(),
+                               Dialogs::Icon::Critical);
+        return;
+    }
+    const int incoming = static_cast<int>(entries.value().size());
+    if (!ctx().dialogs->question(this, rostermsg::replaceQuestion(old.value(), incoming, m_sheet->name),
+                                 QStringLiteral("ส่งข้อมูล")))
+        return;
     Status s;
     {
         BusyProgress busy(m_progress);
-        s = replaceRoster(*ctx().db, entries.value(), source,
+        s = replaceRoster(*ctx().bank, entries.value(), source,
                           [&busy](qint64 done, qint64 total) { return busy.report(done, total); });
     }
     if (!s) {

@@ -47,7 +47,7 @@ void SubjectCheckScreen::check() {
     m_list->clear();
     Result<QStringList> found = [this] {
         BusyProgress busy(m_progress);
-        return subjectsWithItems(*ctx().db, [&busy](int done, int total) { busy.report(done, total); });
+        return subjectsWithItems(*ctx().bank, [&busy](int done, int total) { busy.report(done, total); });
     }();
     if (!found) {
         ctx().dialogs->message(this, found.message(), QString(), Dialogs::Icon::Critical);

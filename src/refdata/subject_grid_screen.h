@@ -10,6 +10,10 @@ class SubjectGridScreen : public GridScreen {
 
   public:
     explicit SubjectGridScreen(AppContext& context);
+
+    // A subject whose items would go with its row is deleted only after a question that names them; the row,
+    // its items and their content files then go together.
+    void deleteRow() override;
 };
 
 }  // namespace velloq

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QTime>
 
@@ -9,6 +10,68 @@
 #include "store/schema.h"
 
 namespace velloq {
+
+QString fieldTitle(const QString& field) {
+    static const QHash<QString, QString> titles = [] {
+        QHash<QString, QString> t;
+        auto add = [&t](const char* field, const QString& title) { t.insert(QLatin1String(field), title); };
+        // Subjects, class levels, categories.
+        add("code", QStringLiteral("เลขที่วิชา"));
+        add("name_code", QStringLiteral("รหัสวิชา"));
+        add("class", QStringLiteral("ระดับชั้น"));
+        add("tag1", QStringLiteral("ประเภทข้อสอบ"));
+        add("tag2", QStringLiteral("สิทธิ์เข้าทำข้อสอบ"));
+        add("tag3", QStringLiteral("จำนวนตัวเลือก"));
+        add("id_no", QStringLiteral("ลำดับที่"));
+        add("subclass", QStringLiteral("ห้อง/สาขาวิชา"));
+        add("subject_obj", QStringLiteral("พฤติกรรมด้านความรู้-ความจำ"));
+        // The roster.
+        add("stud_code", QStringLiteral("รหัสผู้สอบ"));
+        add("stud_prename", QStringLiteral("คำนำหน้าชื่อ"));
+        add("stud_name", QStringLiteral("ชื่อ-นามสกุล"));
+        add("stud_no1", QStringLiteral("เลขที่"));
+        add("stud_room", QStringLiteral("ห้อง/ระดับชั้น"));
+        // Items.
+        for (int k = 0; k < 5; ++k) {
+            const QString n = QString::number(k + 1);
+            t.insert(QStringLiteral("ans%1").arg(k), QStringLiteral("ตัวเลือกที่ ") + n);
+            t.insert(QStringLiteral("an%1").arg(k), QStringLiteral("อักษรนำตัวเลือกที่ ") + n);
+            t.insert(QStringLiteral("pbi%1").arg(k + 2), QStringLiteral("ค่าอำนาจจำแนกตัวเลือกที่ ") + n);
+            t.insert(QStringLiteral("p%1").arg(k + 2), QStringLiteral("ค่าความยากตัวเลือกที่ ") + n);
+            t.insert(
+                QStringLiteral("pic%1").arg(k + 1),
+                k == 0 ? QStringLiteral("ภาพประกอบโจทย์") : QStringLiteral("ภาพประกอบตัวเลือกที่ ") + QString::number(k));
+        }
+        add("no1", QStringLiteral("ข้อที่"));
+        add("stem", QStringLiteral("โจทย์"));
+        add("correct", QStringLiteral("คำตอบที่ถูก"));
+        add("pbi1", QStringLiteral("ค่าอำนาจจำแนก"));
+        add("p1", QStringLiteral("ค่าความยาก"));
+        add("lastpick", QStringLiteral("วันที่เลือกครั้งล่าสุด"));
+        add("pickcount", QStringLiteral("จำนวนครั้งที่ถูกเลือก"));
+        add("anadate", QStringLiteral("วันที่วิเคราะห์ข้อสอบ"));
+        add("richt", QStringLiteral("เนื้อเรื่อง"));
+        add("addflag", QStringLiteral("เครื่องหมายการเพิ่มข้อสอบ"));
+        add("nonum", QStringLiteral("จุดประสงค์ข้อที่"));
+        add("objtext", QStringLiteral("จุดประสงค์"));
+        add("ana_detail1", QStringLiteral("ประเภทของข้อสอบ"));
+        // Results.
+        add("std_code", QStringLiteral("รหัสผู้สอบ"));
+        add("std_title", QStringLiteral("คำนำหน้าชื่อ"));
+        add("std_name", QStringLiteral("ชื่อ-นามสกุล"));
+        add("std_no", QStringLiteral("เลขที่"));
+        add("std_class", QStringLiteral("ห้อง/ระดับชั้น"));
+        add("std_subject", QStringLiteral("รหัสวิชา"));
+        add("std_score", QStringLiteral("คะแนนที่ได้"));
+        add("std_full", QStringLiteral("คะแนนเต็ม"));
+        add("tota", QStringLiteral("ครั้งที่สอบ"));
+        add("std_date", QStringLiteral("วันที่สอบ"));
+        add("std_time", QStringLiteral("เวลาสอบ"));
+        add("std_objective", QStringLiteral("ผลรายจุดประสงค์"));
+        return t;
+    }();
+    return titles.value(field.toLower(), field);
+}
 
 namespace gridmsg {
 QString notAWholeNumber(const QString& field, const QString& typed) {
@@ -125,7 +188,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical)
         return section == m_pendingRow && m_pendingIsNew ? QStringLiteral("*") : QString::number(section + 1);
     const int ord = ordinalOfColumn(section);
-    return ord >= 0 && m_rs ? m_rs->fieldName(ord) : QString();
+    return ord >= 0 && m_rs ? fieldTitle(m_rs->fieldName(ord)) : QString();
 }
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {
@@ -151,7 +214,7 @@ QString RecordSetModel::convert(QVariantList& values) const {
             continue;
         }
         const ColumnKind kind = table ? table->columns[static_cast<size_t>(i)].kind : ColumnKind::Text;
-        const QString name = m_rs->fieldName(i);
+        const QString name = fieldTitle(m_rs->fieldName(i));
         bool ok = true;
         switch (kind) {
             case ColumnKind::Text:

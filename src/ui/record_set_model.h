@@ -17,7 +17,7 @@ namespace velloq {
 class RecordSet;
 
 // A table model over a record set, for grids that edit a table in place. Each model row is one row of the record
-// set, in its order; the columns are the fields chosen when the set is shown.
+// set, in its order; the columns are the fields chosen when the set is shown, headed by their Thai words.
 //
 // Edits wait in the model until the grid leaves the row (or the owner calls submitPending()); only then is the row
 // checked and written through the record set, in one update. At most one row is pending at a time: editing another
@@ -98,7 +98,11 @@ class RecordSetModel : public QAbstractTableModel {
     bool m_submitting = false;
 };
 
-// Thai messages of the grids.
+// The Thai word a grid shows for a field of the store ("stud_code" → "รหัสผู้สอบ"); the field's own name for a
+// field that has none.
+QString fieldTitle(const QString& field);
+
+// Thai messages of the grids; `field` is the field's Thai word.
 namespace gridmsg {
 QString notAWholeNumber(const QString& field, const QString& typed);
 QString notANumber(const QString& field, const QString& typed);

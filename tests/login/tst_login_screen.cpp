@@ -1,5 +1,7 @@
 // The intro and login screens driven as a user would, on a fresh store.
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -123,6 +125,14 @@ private slots:
         QTest::newRow("number kept") << "17" << "ม.3" << 0 << "17" << 2;
         QTest::newRow("first level") << "5" << "ม.1" << 4 << "5" << 0;
         QTest::newRow("unknown class keeps index") << "5" << "ม.2/1" << 3 << "5" << 3;
+        // Three levels leave three slots of the six empty: an empty class text matches none of them (results
+        // would otherwise go to the sixth level's table).
+        QTest::newRow("empty class keeps index") << "5"
+                                                 << "" << 2 << "5" << 2;
+        QTest::newRow("empty class keeps index 0") << ""
+                                                   << "" << 0 << "0" << 0;
+        QTest::newRow("blank class matches nothing") << "5"
+                                                     << " " << 1 << "5" << 1;
     }
     void identityLevelAndNumber() {
         QFETCH(QString, number);
@@ -185,6 +195,22 @@ private slots:
         app.host->showOver(QStringLiteral("Form25"), login);  // the about box, then back
         app.host->hide(QStringLiteral("Form25"));
         QCOMPARE(classes->count(), 2);
+        QCOMPARE(classes->itemText(0), QStringLiteral("ม.1/1"));
+        QCOMPARE(classes->itemText(1), QStringLiteral("ม.1/2"));
+        // What the user reads on the screen.
+        QCOMPARE(login->windowTitle(), QStringLiteral("โปรแกรมคลังข้อสอบ "));
+        const QStringList labels{QStringLiteral("รหัสผู้สอบ"),      QStringLiteral("ชื่อผู้สอบ"),
+                                 QStringLiteral("สาขาวิชา/ระดับ"), QStringLiteral("คณะ/เลขที่"),
+                                 QStringLiteral("รหัสผ่าน"),       QStringLiteral("ใส่รหัสผ่าน แล้วกด Enter")};
+        for (int i = 0; i < labels.size(); ++i)
+            QCOMPARE(app.control<QLabel>(QStringLiteral("Form15"), QStringLiteral("Label%1").arg(i + 1))->text(),
+                     labels[i]);
+        for (const char* frame : {"Frame1", "Frame2"})
+            QCOMPARE(app.control<QGroupBox>(QStringLiteral("Form15"), QLatin1String(frame))->title(),
+                     QStringLiteral("ผู้เข้าสอบ/ผู้ควบคุม"));
+        auto* titles = app.control<QComboBox>(QStringLiteral("Form15"), QStringLiteral("Combo1"));
+        QCOMPARE(titles->currentText(), QStringLiteral("นาย"));
+        QCOMPARE(titles->count(), 4);
         test::saveScreenshot(login, QStringLiteral("login"));
     }
 

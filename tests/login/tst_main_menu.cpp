@@ -1,5 +1,6 @@
 // The main menu: levels and subjects, the exam button's rules, and the commands by role.
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,6 +65,18 @@ private slots:
         emit levels->activated(4);  // an empty level lists nothing
         QCOMPARE(subjects->count(), 0);
         emit levels->activated(0);
+        // What the user sees on the screenshot: the level, its subjects, the Thai headings and buttons.
+        QCOMPARE(menu->windowTitle(), QStringLiteral("โปรแกรมคลังข้อสอบ"));
+        QCOMPARE(levels->itemText(0), QStringLiteral("ม.1"));
+        QCOMPARE(items(subjects), (QStringList{QStringLiteral("ค21101"), QStringLiteral("ว21101")}));
+        QCOMPARE(app.control<QLabel>(QStringLiteral("Form12"), QStringLiteral("Label1"))->text(),
+                 QStringLiteral("เลือกสาขาวิชา/ระดับชั้น"));
+        QCOMPARE(app.control<QLabel>(QStringLiteral("Form12"), QStringLiteral("Label2"))->text(),
+                 QStringLiteral("วิชา"));
+        QCOMPARE(app.control<QPushButton>(QStringLiteral("Form12"), QStringLiteral("Command1"))->text(),
+                 QStringLiteral("เลือกข้อสอบ"));
+        QCOMPARE(app.control<QPushButton>(QStringLiteral("Form12"), QStringLiteral("Command2"))->text(),
+                 QStringLiteral("เมนูหลัก"));
         test::saveScreenshot(menu, QStringLiteral("main_menu"));
         QVERIFY(!menu->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }

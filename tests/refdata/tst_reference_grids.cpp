@@ -86,8 +86,9 @@ private slots:
         QCOMPARE(grid->model()->columnCount(), 6);
         QStringList headings;
         for (int c = 0; c < 6; ++c) headings << grid->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList{QStringLiteral("code"), QStringLiteral("name_code"), QStringLiteral("class"),
-                                        QStringLiteral("tag1"), QStringLiteral("tag2"), QStringLiteral("tag3")}));
+        QCOMPARE(headings, (QStringList{QStringLiteral("เลขที่วิชา"), QStringLiteral("รหัสวิชา"), QStringLiteral("ระดับชั้น"),
+                                        QStringLiteral("ประเภทข้อสอบ"), QStringLiteral("สิทธิ์เข้าทำข้อสอบ"),
+                                        QStringLiteral("จำนวนตัวเลือก")}));
         QCOMPARE(test::rowTexts(grid->model(), 1),
                  (QStringList{QStringLiteral("2"), QStringLiteral("ว21101"), QStringLiteral("ม.1"), QStringLiteral("T"),
                               QStringLiteral("T"), QStringLiteral("5")}));
@@ -149,6 +150,73 @@ private slots:
             QCOMPARE(test::rowTexts(grid->model(), 0), before);
         }
         QCOMPARE(rows[1][0], QStringLiteral("2"));
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
+    // Exams and menus find a subject by its name code: two subjects may not share one.
+    void nameCodeMustBeUnique_data() {
+        QTest::addColumn<int>("row");  // -1: a new row numbered 9
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::newRow("changed to another's")
+            << 0 << "ว21101" << subjectmsg::nameCodeTaken(QStringLiteral("ว21101"), 2);
+        QTest::newRow("new row with a taken one")
+            << -1 << "ค21101" << subjectmsg::nameCodeTaken(QStringLiteral("ค21101"), 1);
+        QTest::newRow("own typed again") << 1 << "ว21101"
+                                         << "";
+        QTest::newRow("changed to a free one") << 0 << "ค21102"
+                                               << "";
+        QTest::newRow("new row with a free one") << -1 << "ส21109"
+                                                 << "";
+    }
+    void nameCodeMustBeUnique() {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        AppFixture app;
+        fillSubjects(app);
+        QVERIFY(openFromMenu(app, "msubject", kSubjects));
+        QTableView* grid = gridOf(app, kSubjects);
+        if (row < 0) {
+            click(app, kSubjects, QStringLiteral("cmdAddRow"));
+            row = 2;
+            test::typeInCell(grid, row, 0, QStringLiteral("9"));
+        }
+        test::typeInCell(grid, row, 1, typed);
+        test::leaveRow(grid);
+        const int sharing = app.db().countRows(QStringLiteral("book"), {equals(QStringLiteral("name_code"), typed)});
+        QCOMPARE(sharing, 1);
+        if (message.isEmpty()) {
+            QVERIFY(app.dialogs.messages().isEmpty());
+        } else {
+            QCOMPARE(app.dialogs.messages(), QStringList{message});
+            QCOMPARE(app.dialogs.shown().back().icon, Dialogs::Icon::Warning);
+            QCOMPARE(tableRows(app.db(), QStringLiteral("book")).size(), 2);
+        }
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
+    // The number selects the item table: while it holds items, the number stays (another subject given the old
+    // number would inherit them).
+    void theNumberOfASubjectWithItemsStays() {
+        AppFixture app;
+        fillSubjects(app);
+        for (const char* n : {"001", "002"})
+            QVERIFY(
+                app.db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1")}, {QString::fromLatin1(n)}).isOk());
+        QVERIFY(openFromMenu(app, "msubject", kSubjects));
+        QTableView* grid = gridOf(app, kSubjects);
+        test::typeInCell(grid, 0, 0, QStringLiteral("100"));
+        test::leaveRow(grid);
+        QCOMPARE(app.dialogs.messages(), QStringList{subjectmsg::codeHoldsItems(1, 2)});
+        QVERIFY(app.dialogs.lastMessage().contains(QStringLiteral("มีข้อสอบอยู่แล้ว 2 ข้อ")));
+        QCOMPARE(tableRows(app.db(), QStringLiteral("book"))[0][0], QStringLiteral("1"));
+        QCOMPARE(test::rowTexts(grid->model(), 0).value(0), QStringLiteral("1"));
+        // Other cells of the row still change.
+        test::typeInCell(grid, 0, 5, QStringLiteral("5"));
+        test::leaveRow(grid);
+        QCOMPARE(tableRows(app.db(), QStringLiteral("book"))[0][5], QStringLiteral("5"));
+        QCOMPARE(app.dialogs.messages().size(), 1);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -268,6 +336,13 @@ private slots:
                  (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("ม.1/1"), QStringLiteral("ม.1")},
                                      {QStringLiteral("2"), QStringLiteral("ม.2/1"), QStringLiteral("ม.2")},
                                      {QStringLiteral("3"), QStringLiteral("ปวช.1/1"), QStringLiteral("ปวช.1")}}));
+        QStringList headings;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            headings << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headings,
+                 (QStringList{QStringLiteral("ลำดับที่"), QStringLiteral("ห้อง/สาขาวิชา"), QStringLiteral("ระดับชั้น")}));
+        QCOMPARE(test::rowTexts(grid->model(), 2),
+                 (QStringList{QStringLiteral("3"), QStringLiteral("ปวช.1/1"), QStringLiteral("ปวช.1")}));
         test::saveScreenshot(screen, QStringLiteral("level_grid"));
         auto* back = app.control<QPushButton>(kLevels, QStringLiteral("Command1"));
         QCOMPARE(back->text(), QStringLiteral("เมนูหลัก"));
@@ -301,6 +376,8 @@ private slots:
         test::typeInCell(grid, 1, 0, QStringLiteral("ความเข้าใจ"));
         test::typeInCell(grid, 0, 0, QStringLiteral("ความรู้-ความจำ"));  // editing another row stores the new one
         QCOMPARE(tableRows(app.db(), QStringLiteral("Osubject")).size(), 2);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("พฤติกรรมด้านความรู้-ความจำ"));
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("ความรู้-ความจำ"));
         test::saveScreenshot(screen, QStringLiteral("category_grid"));
         click(app, kCategories, QStringLiteral("Command1"));  // "ปิดรูปภาพ" hides
         QCOMPARE(app.control<QPushButton>(kCategories, QStringLiteral("Command1"))->text(), QStringLiteral("ปิดรูปภาพ"));

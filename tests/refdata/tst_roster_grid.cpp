@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "bank/roster.h"
 #include "grid_driver.h"
 #include "store/database.h"
 #include "store/record_set.h"
@@ -65,6 +66,12 @@ private slots:
         for (const auto& [name, caption] : {std::pair{"Command8", "แถวแรก"}, std::pair{"Command10", "แถวสุดท้าย"},
                                             std::pair{"Command9", "ค้นหา"}})
             QCOMPARE(app.control<QPushButton>(kRoster, QLatin1String(name))->text(), QString::fromUtf8(caption));
+        QStringList headings;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            headings << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headings,
+                 (QStringList{QStringLiteral("รหัสผู้สอบ"), QStringLiteral("คำนำหน้าชื่อ"), QStringLiteral("ชื่อ-นามสกุล"),
+                              QStringLiteral("เลขที่"), QStringLiteral("ห้อง/ระดับชั้น")}));
         test::saveScreenshot(screen, QStringLiteral("roster_grid"));
     }
 
@@ -126,7 +133,13 @@ private slots:
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
+    void deleteTheWholeRoster_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel keeps every examinee") << false;
+        QTest::newRow("ok deletes them all") << true;
+    }
     void deleteTheWholeRoster() {
+        QFETCH(bool, ok);
         AppFixture app;
         fillRoster(app);
         Screen* screen = openRoster(app);
@@ -135,10 +148,62 @@ private slots:
         QVERIFY(all);
         QCOMPARE(all->text(), QStringLiteral("ลบข้อมูลนักเรียนหรือนักศึกษาทั้งหมด"));
         QCOMPARE(all->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+        app.dialogs.answerQuestion(ok);
         all->trigger();
-        QCOMPARE(app.dialogs.messages(), QStringList{QStringLiteral("เรียบร้อยแล้ว")});
-        QCOMPARE(app.db().countRows(QStringLiteral("allstu1")), 0);
-        QCOMPARE(app.control<QTableView>(kRoster, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
+        QCOMPARE(app.dialogs.shown().at(0).kind, test::ScriptedDialogs::Kind::Question);
+        QCOMPARE(app.dialogs.shown().at(0).text, rostermsg::deleteAllQuestion(4));
+        QVERIFY(app.dialogs.shown().at(0).text.contains(QStringLiteral("ทั้งหมด 4 คน")));
+        QCOMPARE(app.dialogs.messages(), ok ? QStringList{QStringLiteral("เรียบร้อยแล้ว")} : QStringList());
+        QCOMPARE(app.db().countRows(QStringLiteral("allstu1")), ok ? 0 : 4);
+        QCOMPARE(app.control<QTableView>(kRoster, QStringLiteral("DBGrid1"))->model()->rowCount(), ok ? 0 : 4);
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+
+        // With nobody left, there is nothing to ask.
+        if (!ok) return;
+        all->trigger();
+        QCOMPARE(app.dialogs.messages().last(), rostermsg::nothingToDelete());
+        QCOMPARE(app.dialogs.shown().size(), size_t(3));
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
+    // Login finds the examinee by code, so the grid refuses a code another examinee has.
+    void duplicateCodesAreRefused_data() {
+        QTest::addColumn<int>("row");  // -1: a new row
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("changed to another's code") << 2 << "6402" << true;
+        QTest::newRow("changed to another's code, other case") << 0 << "o'neil" << true;
+        QTest::newRow("new row with a code taken") << -1 << "6403" << true;
+        QTest::newRow("changed to a free code") << 2 << "6404" << false;
+        QTest::newRow("own code typed again") << 2 << "6401" << false;
+        QTest::newRow("new row with a free code") << -1 << "6500" << false;
+    }
+    void duplicateCodesAreRefused() {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        AppFixture app;
+        fillRoster(app);
+        QVERIFY(openRoster(app));
+        QTableView* grid = app.control<QTableView>(kRoster, QStringLiteral("DBGrid1"));
+        if (row < 0) {
+            QTest::mouseClick(app.control<QPushButton>(kRoster, QStringLiteral("cmdAddRow")), Qt::LeftButton);
+            row = 4;
+            test::typeInCell(grid, row, 2, QStringLiteral("ใหม่ มาแล้ว"));
+        }
+        test::typeInCell(grid, row, 0, typed);
+        test::leaveRow(grid);
+        const int withCode =
+            app.db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), typed)});
+        if (refused) {
+            QCOMPARE(app.dialogs.messages(), QStringList{rostermsg::codeTaken(typed)});
+            QCOMPARE(app.dialogs.shown().back().icon, Dialogs::Icon::Warning);
+            QCOMPARE(withCode, 1);  // only the examinee who had it
+            QCOMPARE(app.db().countRows(QStringLiteral("allstu1")), 4);
+        } else {
+            QVERIFY(app.dialogs.messages().isEmpty());
+            QCOMPARE(withCode, 1);
+        }
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 

@@ -130,9 +130,19 @@ private slots:
         QCOMPARE(preview->rowCount(), 4);
         QCOMPARE(preview->horizontalHeaderItem(2)->text(), QStringLiteral("ชื่อ - สกุล"));
         QCOMPARE(preview->item(1, 2)->text(), QStringLiteral("สมหญิง \"น้อย\" รักเรียน"));
+        QCOMPARE(app.control<QLabel>(kImport, QStringLiteral("Label3"))->text(),
+                 QStringLiteral("แผ่นงาน \"%1\": 4 แถว (ไม่นับแถวหัวเรื่อง)").arg(sheet));
+        QCOMPARE(app.control<QLabel>(kImport, QStringLiteral("Label1"))->text(), QStringLiteral("เลือกแฟ้มข้อมูล"));
+        QCOMPARE(app.control<QLabel>(kImport, QStringLiteral("Label2"))->text(), QStringLiteral("เลือกแผ่นงาน"));
+        QCOMPARE(app.control<QPushButton>(kImport, QStringLiteral("Command2"))->text(), QStringLiteral("ส่งข้อมูล"));
         if (kind == QLatin1String("xlsx")) test::saveScreenshot(screen, QStringLiteral("roster_import"));
 
+        app.dialogs.answerQuestion(true);
         click(app, "Command2");
+        QCOMPARE(app.dialogs.shown().back().kind, test::ScriptedDialogs::Kind::Message);
+        const auto& asked = app.dialogs.shown()[app.dialogs.shown().size() - 2];
+        QCOMPARE(asked.kind, test::ScriptedDialogs::Kind::Question);
+        QCOMPARE(asked.text, rostermsg::replaceQuestion(2, 4, sheet));
         QCOMPARE(app.dialogs.messages(), QStringList{QStringLiteral("เรียบร้อยแล้ว")});
         QCOMPARE(storedRoster(app.db()), expectedRoster());
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
@@ -152,11 +162,13 @@ private slots:
         openImport(app);
         fileBox(app)->setCurrentText(first);
         sheetBox(app)->setText(QStringLiteral("รายชื่อ"));
+        app.dialogs.answerQuestion(true);
         click(app, "Command2");  // sending reads the sheet when it was not opened yet
         QCOMPARE(storedRoster(app.db()), expectedRoster());
 
         fileBox(app)->setCurrentText(secondPath);
         sheetBox(app)->setText(QStringLiteral("anything"));  // a CSV file has one table, whatever its name
+        app.dialogs.answerQuestion(true);
         click(app, "Command2");
         QCOMPARE(storedRoster(app.db()),
                  (Rows{{QStringLiteral("7001"), QStringLiteral("ด.ญ."), QStringLiteral("ใหม่ หนึ่ง"),
@@ -164,6 +176,7 @@ private slots:
                        {QStringLiteral("7002"), QStringLiteral(" "), QStringLiteral("ใหม่ สอง"), QStringLiteral("0"),
                         QStringLiteral(" ")}}));
         QCOMPARE(app.dialogs.messages(), (QStringList{QStringLiteral("เรียบร้อยแล้ว"), QStringLiteral("เรียบร้อยแล้ว")}));
+        QCOMPARE(app.dialogs.shown()[2].text, rostermsg::replaceQuestion(4, 2, QStringLiteral("second")));
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -195,6 +208,7 @@ private slots:
         QCOMPARE(names->count(), 2);
         QCOMPARE(sheetBox(app)->text(), typed);
         click(app, "Command4");
+        app.dialogs.answerQuestion(true);
         click(app, "Command2");
         const QString code = typed.startsWith(QStringLiteral("ห้อง")) ? QStringLiteral("H1") : QStringLiteral("R1");
         QCOMPARE(storedRoster(app.db()).value(0).value(0), code);
@@ -254,6 +268,7 @@ private slots:
         sheetBox(app)->setText(sheet);
         auto* bar = app.control<QProgressBar>(kImport, QStringLiteral("ProgressBar1"));
         QSignalSpy progress(bar, &QProgressBar::valueChanged);
+        if (!failingCode.isEmpty()) app.dialogs.answerQuestion(true);  // the sheet reads well: asked first
         click(app, "Command2");
         QCOMPARE(app.dialogs.messages().size(), 1);
         const QString message = app.dialogs.lastMessage();
@@ -261,6 +276,23 @@ private slots:
         QVERIFY2(message.contains(rostermsg::keptAsItWas()), qPrintable(message));
         QCOMPARE(storedRoster(app.db()), before);
         if (!failingCode.isEmpty()) QVERIFY(!progress.isEmpty());  // rows were on their way
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
+    void cancellingTheQuestionKeepsTheOldRoster() {
+        AppFixture app;
+        oldRoster(app);
+        const Rows before = storedRoster(app.db());
+        openImport(app);
+        fileBox(app)->setCurrentText(writeFixture(app, QStringLiteral("roster.xlsx"), test::rosterXlsx()));
+        sheetBox(app)->setText(QStringLiteral("รายชื่อ"));
+        app.dialogs.answerQuestion(false);
+        click(app, "Command2");
+        QCOMPARE(app.dialogs.shown().size(), size_t(1));
+        QCOMPARE(app.dialogs.shown()[0].text, rostermsg::replaceQuestion(2, 4, QStringLiteral("รายชื่อ")));
+        QVERIFY(app.dialogs.shown()[0].text.contains(QStringLiteral("เดิม 2 คน")));
+        QVERIFY(app.dialogs.shown()[0].text.contains(QStringLiteral("จำนวน 4 คน")));
+        QCOMPARE(storedRoster(app.db()), before);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -289,6 +321,7 @@ private slots:
         const QString path = writeFixture(app, QStringLiteral("roster.xlsx"), test::rosterXlsx());
         fileBox(app)->setCurrentText(path);
         sheetBox(app)->setText(QStringLiteral("รายชื่อ"));
+        app.dialogs.answerQuestion(true);
         click(app, "Command2");
         auto* grid = roster->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
         QCOMPARE(grid->model()->rowCount(), 4);
@@ -307,7 +340,7 @@ private slots:
         const QString path = writeFixture(app, QStringLiteral("many.csv"), csvText(rows).toUtf8());
         qint64 lastDone = 0, lastTotal = 0;
         int calls = 0;
-        auto count = importRoster(app.db(), path, QString(), {}, [&](qint64 done, qint64 total) {
+        auto count = importRoster(app.bank, path, QString(), {}, [&](qint64 done, qint64 total) {
             ++calls;
             lastDone = done;
             lastTotal = total;
@@ -321,8 +354,9 @@ private slots:
         QCOMPARE(lastTotal, qint64(1000));
 
         // Stopping half-way keeps the roster as it was.
-        auto stopped = importRoster(app.db(), writeFixture(app, QStringLiteral("one.csv"), csvText(rows.mid(0, 600)).toUtf8()),
-                                    QString(), {}, [](qint64 done, qint64) { return done < 300; });
+        auto stopped =
+            importRoster(app.bank, writeFixture(app, QStringLiteral("one.csv"), csvText(rows.mid(0, 600)).toUtf8()),
+                         QString(), {}, [](qint64 done, qint64) { return done < 300; });
         QVERIFY(!stopped.isOk());
         QVERIFY(stopped.message().contains(rostermsg::keptAsItWas()));
         QCOMPARE(app.db().countRows(QStringLiteral("allstu1")), 1000);

@@ -1,5 +1,6 @@
 // The subject check: which subjects hold items, through every item table, from the login screen and the main menu.
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,6 +95,9 @@ private slots:
         // Pressed again, the list is built anew.
         runCheck(app);
         QCOMPARE(listed(list), expected);
+        QCOMPARE(app.control<QLabel>(kCheck, QStringLiteral("Label1"))->text(), QStringLiteral("รายชื่อวิชาที่มีข้อสอบแล้ว"));
+        QCOMPARE(app.control<QPushButton>(kCheck, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("ตรวจสอบรายชื่อวิชา"));
         if (!expected.isEmpty()) test::saveScreenshot(screen, QStringLiteral("subject_check"));
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
@@ -125,7 +129,7 @@ private slots:
         app.store.addSubject(1, QStringLiteral("S1"), QStringLiteral("ม.1"));
         addItem(app.db(), 1, QStringLiteral("ก"));
         QVERIFY(app.db().exec(QStringLiteral("DROP TABLE answer57")).isOk());
-        auto found = subjectsWithItems(app.db());
+        auto found = subjectsWithItems(app.bank);
         QVERIFY(!found.isOk());
         QVERIFY2(found.message().contains(QStringLiteral("answer57")), qPrintable(found.message()));
         QVERIFY(found.message().contains(QStringLiteral("วิชาที่ 58")));

@@ -26,6 +26,13 @@ struct Grid {
     }
 };
 
+// Texts written in the source (UTF-8), for tables of cases.
+QStringList utf8(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << QString::fromUtf8(t);
+    return out;
+}
+
 QVariant storedField(Database& db, const QString& table, const QString& field, int row = 0) {
     auto rs = db.openTable(table);
     if (!rs || rs.value()->recordCount() <= row) return QStringLiteral("<no row>");
@@ -45,11 +52,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("whole number") << "pickcount" << "7" << QVariant(7) << "";
         QTest::newRow("whole number with blanks") << "pickcount" << " 12 " << QVariant(12) << "";
-        QTest::newRow("not a whole number") << "pickcount" << "7.5" << QVariant()
-                                            << gridmsg::notAWholeNumber(QStringLiteral("pickcount"), QStringLiteral("7.5"));
+        QTest::newRow("not a whole number")
+            << "pickcount"
+            << "7.5" << QVariant()
+            << gridmsg::notAWholeNumber(QStringLiteral("จำนวนครั้งที่ถูกเลือก"), QStringLiteral("7.5"));
         QTest::newRow("decimal") << "p1" << "0.45" << QVariant(0.45) << "";
-        QTest::newRow("not a number") << "p1" << "0.4x" << QVariant()
-                                      << gridmsg::notANumber(QStringLiteral("p1"), QStringLiteral("0.4x"));
+        QTest::newRow("not a number") << "p1"
+                                      << "0.4x" << QVariant()
+                                      << gridmsg::notANumber(QStringLiteral("ค่าความยาก"), QStringLiteral("0.4x"));
         QTest::newRow("date") << "lastpick" << "2024-05-31" << QVariant(QDate(2024, 5, 31)) << "";
         QTest::newRow("date day first") << "lastpick" << "1/2/2024" << QVariant(QDate(2024, 2, 1)) << "";
         QTest::newRow("not a date") << "lastpick" << "เมื่อวาน" << QVariant() << "date";
@@ -147,6 +157,37 @@ private slots:
         QCOMPARE(db.countRows(QStringLiteral("Osubject"), {equals(QStringLiteral("subject_obj"), QStringLiteral("สอง"))}),
                  0);
         QVERIFY(!grid.model.deleteRow(5).isOk());
+    }
+
+    // Columns are headed by Thai words; a field without one keeps its own name.
+    void columnsAreHeadedInThai_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("subjects") << "book" << utf8({"code", "name_code", "class", "tag1", "tag2", "tag3"})
+                                  << utf8({"เลขที่วิชา", "รหัสวิชา", "ระดับชั้น", "ประเภทข้อสอบ", "สิทธิ์เข้าทำข้อสอบ",
+                                           "จำนวนตัวเลือก"});
+        QTest::newRow("levels") << "level1" << utf8({"id_no", "subclass", "class"})
+                                << utf8({"ลำดับที่", "ห้อง/สาขาวิชา", "ระดับชั้น"});
+        QTest::newRow("categories") << "Osubject" << utf8({"subject_obj"}) << utf8({"พฤติกรรมด้านความรู้-ความจำ"});
+        QTest::newRow("items") << "answer5" << utf8({"no1", "ans4", "pic2", "pbi6", "ana_detail1"})
+                               << utf8({"ข้อที่", "ตัวเลือกที่ 5", "ภาพประกอบตัวเลือกที่ 1", "ค่าอำนาจจำแนกตัวเลือกที่ 5",
+                                        "ประเภทของข้อสอบ"});
+        QTest::newRow("results") << "class3" << utf8({"std_code", "tota", "std_objective"})
+                                 << utf8({"รหัสผู้สอบ", "ครั้งที่สอบ", "ผลรายจุดประสงค์"});
+    }
+    void columnsAreHeadedInThai() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, headings);
+        test::TempStore store;
+        QVERIFY2(store.isValid(), qPrintable(store.error()));
+        Grid grid(store.db(), table, fields);
+        QCOMPARE(grid.model.columnCount(), fields.size());
+        QStringList shown;
+        for (int c = 0; c < grid.model.columnCount(); ++c) shown << grid.model.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown, headings);
+        QCOMPARE(fieldTitle(QStringLiteral("no_such_field")), QStringLiteral("no_such_field"));
     }
 };
 
