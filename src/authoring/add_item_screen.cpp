@@ -18,6 +18,7 @@
 #include "authoring/bank_progress_dialog.h"
 #include "authoring/font_menu.h"
 #include "authoring/item_form.h"
+#include "authoring/menu_shortcuts.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/objective_order.h"
@@ -79,8 +80,6 @@ ItemFormNames addScreenNames() {
     return n;
 }
 
-NewItem::Box boxContent(const RichTextBox* box) { return {box->textRtf(), box->text(), ItemForm::isBlank(box)}; }
-
 }  // namespace
 
 AddItemScreen::AddItemScreen(AppContext& context)
@@ -132,6 +131,9 @@ AddItemScreen::AddItemScreen(AppContext& context)
     m_fontMenu = new FontMenu(*ctx().dialogs, this);
     for (int index = 0; index < FocusMarks::Count; ++index) m_fontMenu->track(m_form->box(index), index);
     buildMenus();
+    auto* shortcuts = new MenuShortcutsFirst(this);
+    for (int index = 0; index <= 5; ++index) shortcuts->watch(m_form->box(index));
+    shortcuts->watch(m_answer);
 }
 
 QWidget* AddItemScreen::buildBottom(QWidget* parent) {
@@ -241,18 +243,12 @@ void AddItemScreen::onActivate() {
 void AddItemScreen::fillCategories() {
     const QString chosen = m_category->currentText();
     m_category->clear();
-    auto categories = ctx().db->openTable(u"Osubject"_s);
+    auto categories = itemCategories(*ctx().db);
     if (!categories) {
         showError(categories.message());
         return;
     }
-    QStringList seen;
-    for (RecordSet& rs = *categories.value(); !rs.eof(); rs.moveNext()) {
-        const QString text = rs.text(0);
-        if (text.isEmpty() || seen.contains(text)) continue;
-        seen << text;
-        m_category->addItem(text);
-    }
+    m_category->addItems(categories.value());
     // The category chosen before stays chosen while it is still in the list.
     const int keep = m_category->findText(chosen);
     m_category->setCurrentIndex(keep >= 0 ? keep : 0);
@@ -265,6 +261,7 @@ bool AddItemScreen::reloadSubject() {
         return false;
     }
     m_subject = subject.value();
+    m_form->offerChoices(offeredChoices(m_subject));
     return true;
 }
 
@@ -299,59 +296,45 @@ void AddItemScreen::continueFromLastItem(bool afterSave) {
     m_number->setText(proposedItemNumber(last, m_number->text()));
 }
 
-NewItem AddItemScreen::readItem() {
+ItemDraft AddItemScreen::readDraft() {
     const SharedState& st = *ctx().state;
-    NewItem it;
-    it.number = m_number->text().trimmed();
-    it.stem = boxContent(m_form->stem());
-    for (int k = 1; k <= 5; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        it.choices[i] = boxContent(m_form->choice(k));
-        it.labels[i] = m_form->label(k)->text();
-        it.choiceR[i] = m_form->choiceR(k)->text();
-        it.choiceP[i] = m_form->choiceP(k)->text();
-        it.pictures[i] = st.picture_paths.value(k);
-    }
-    it.picked = m_form->picked();
-    it.itemR = m_itemR->text();
-    it.itemP = m_itemP->text();
-    it.analysisDate = m_date->text().trimmed();
-    it.objectiveNo = m_objectiveNo->text();
-    it.objectiveText = m_objectiveText->text();
-    it.category = m_category->currentText();
+    ItemDraft draft;
+    m_form->readInto(draft);
+    draft.number = m_number->text().trimmed();
+    for (int k = 1; k <= 5; ++k) draft.pictures[static_cast<size_t>(k - 1)] = st.picture_paths.value(k);
+    draft.itemR = m_itemR->text();
+    draft.itemP = m_itemP->text();
+    draft.analysisDate = m_date->text().trimmed();
+    draft.objectiveNo = m_objectiveNo->text();
+    draft.objectiveText = m_objectiveText->text();
+    draft.category = m_category->currentText();
     if (!st.passage_rtf.isEmpty()) {
         // A passage typed in the passage window is written with the item, under the number it is stored with.
-        it.passageRtf = st.passage_rtf;
-        it.passagePath = m_paths.passage(m_subject.no, it.number);
+        draft.passageRtf = st.passage_rtf;
+        draft.passagePath = m_paths.passage(m_subject.no, draft.number);
     } else {
-        it.passagePath = st.passage_path;  // an outside file, used where it is
+        draft.passagePath = st.passage_path;  // an outside file, used where it is
     }
-    return it;
+    return draft;
 }
 
 void AddItemScreen::confirmAdd() {
     for (QLineEdit* box : m_statistics)
         if (box->text().isEmpty()) box->setText(u"0"_s);
     if (!reloadSubject()) return;
-    const NewItem item = readItem();
-    if (!isCompleteItem(m_subject, item)) {
-        ctx().dialogs->message(this, incompleteInputMessage());
+    const ItemDraft draft = readDraft();
+    if (const Status checked = checkNewItem(m_subject, draft); !checked) {
+        ctx().dialogs->message(this, checked.message());
         return;
     }
-    const bool fileMode = m_subject.fileMode();
-    ItemWrite write;
-    if (fileMode) {
-        m_answerValue = m_paths.choice(m_subject.no, item.number, item.picked);
-        write = fileModeItem(m_subject, m_paths, item, ctx().clock->now().date());
-    } else {
-        write = plainModeItem(item);
-    }
+    const ItemWrite write = newItemWrite(m_subject, m_paths, draft, ctx().clock->now().date());
     const Status stored = addItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, write);
     if (!stored) {
         showError(stored.message());
         return;
     }
-    clearAfterSave(fileMode);
+    if (m_subject.fileMode()) m_answerValue = write.fields.value(item::correct).toString();
+    clearAfterSave(m_subject.fileMode());
 }
 
 void AddItemScreen::clearAfterSave(bool fileMode) {
@@ -397,6 +380,13 @@ void AddItemScreen::setChoiceLetters(bool english) {
 
 void AddItemScreen::orderByObjective() {
     if (!reloadSubject()) return;
+    // Every item of the subject may take a new number and its files new names: the teacher agrees first.
+    const int items = ctx().db->countRows(m_subject.table());
+    if (items > 0 &&
+        !ctx().dialogs->question(
+            this, u"การเรียงตามจุดประสงค์จะเปลี่ยนหมายเลขข้อสอบทั้ง %1 ข้อของวิชานี้ ต้องการเรียงหรือไม่"_s.arg(items),
+            u"เรียงตามจุดประสงค์"_s))
+        return;
     Result<int> ordered = [this] {
         BankProgressDialog progress(this, windowTitle());
         return orderItemsByObjective(*ctx().db, m_subject, m_paths, progress.callback());

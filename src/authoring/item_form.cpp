@@ -137,6 +137,26 @@ void ItemForm::setPicked(int k) {
     m_pick->setExclusive(true);
 }
 
+void ItemForm::offerChoices(int count) {
+    if (picked() > count) clearPick();
+    for (int k = 1; k <= 5; ++k) option(k)->setEnabled(k <= count);
+}
+
+ItemDraft::Box ItemForm::content(const RichTextBox* box) { return {box->textRtf(), box->text(), isBlank(box)}; }
+
+void ItemForm::readInto(ItemDraft& draft) const {
+    draft.stem = content(m_stem);
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        const RowWidgets& row = m_rows[i];
+        draft.choices[i] = content(row.box);
+        draft.labels[i] = row.label->text();
+        draft.choiceR[i] = row.r->text();
+        draft.choiceP[i] = row.p->text();
+    }
+    draft.answer = picked();
+}
+
 bool ItemForm::isBlank(const RichTextBox* box) {
     // Pictures and symbol objects stand in the text as the object replacement character, which is not blank.
     const QString text = box->toPlainText();

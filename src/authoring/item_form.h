@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "bank/item_draft.h"
+
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -78,8 +80,15 @@ class ItemForm : public QWidget {
     void setPicked(int k);  // 0 picks none
     void clearPick() { setPicked(0); }
 
+    // Offers choices 1 … count as the correct answer; the buttons of the others are disabled and let go.
+    void offerChoices(int count);
+
     // Whether a box holds nothing: no characters but white space, and no picture or symbol object.
     static bool isBlank(const RichTextBox* box);
+    // A box's content as an item draft holds it.
+    static ItemDraft::Box content(const RichTextBox* box);
+    // The stem, the choices with their labels and their R and P into `draft`; the pick as its answer.
+    void readInto(ItemDraft& draft) const;
 
   signals:
     // A correct-choice button was clicked (k = 1 … 5).
