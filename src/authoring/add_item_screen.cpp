@@ -46,33 +46,12 @@ const QString kPassageWindow = screens::addPassage;
 const QString kLoginScreen = screens::login;
 
 ItemFormNames addScreenNames() {
-    ItemFormNames n;
-    n.stemBox = u"RichTextBox1"_s;
-    n.stemToolbar = u"Frame6"_s;
-    n.stemPicture = u"Command3"_s;
-    n.pictureCaption = u"รูปภาพ"_s;
-    const char* letters[] = {"ก", "ข", "ค", "ง", "จ"};
-    const char* labels[] = {"Text3", "Text5", "Text7", "Text9", "Text27"};
-    const char* rBoxes[] = {"Text12", "Text14", "Text16", "Text18", "Text25"};
-    const char* pBoxes[] = {"Text13", "Text15", "Text17", "Text19", "Text26"};
-    const char* frames[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
-    for (int k = 1; k <= 5; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        ItemFormNames::Row& row = n.choices[i];
-        const QString letter = QString::fromUtf8(letters[i]);
-        row.box = k <= 4 ? u"RichTextBox%1"_s.arg(k + 1) : u"RichTextBox7"_s;
-        row.toolbar = QLatin1String(frames[i]);
-        row.label = QLatin1String(labels[i]);
-        row.labelText = u"(%1)."_s.arg(letter);
-        row.picture = k <= 4 ? u"Command%1"_s.arg(k + 3) : QString();
-        row.option = u"Option%1"_s.arg(k);
-        row.optionTip = u"ข้อ %1. ถูก"_s.arg(letter);
-        row.r = QLatin1String(rBoxes[i]);
-        row.p = QLatin1String(pBoxes[i]);
-    }
-    n.pickFrame = u"Frame1"_s;
-    n.pickLabel = u"Label1"_s;
-    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    ItemFormNames n = itemFormNames(u"Command3"_s, {{{"Text3", "Command4", "Text12", "Text13"},
+                                                     {"Text5", "Command5", "Text14", "Text15"},
+                                                     {"Text7", "Command6", "Text16", "Text17"},
+                                                     {"Text9", "Command7", "Text18", "Text19"},
+                                                     {"Text27", "", "Text25", "Text26"}}});
+    for (ItemFormNames::Row& row : n.choices) row.optionTip = u"ข้อ %1. ถูก"_s.arg(row.labelText.mid(1, 1));
     n.rHeading = u"ค่าอำนาจจำแนกของตัวเลือก"_s;
     n.rHeadingName = u"Label5"_s;
     n.pHeading = u"ค่าความยากของตัวเลือก"_s;

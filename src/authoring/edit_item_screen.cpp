@@ -39,32 +39,14 @@ constexpr int kPictureFields[] = {item::pic1, item::pic2, item::pic3, item::pic4
 constexpr int kAnswerHeight = 56;
 
 ItemFormNames editFormNames() {
-    ItemFormNames n;
-    n.stemBox = u"RichTextBox1"_s;
-    n.stemToolbar = u"Frame6"_s;
-    n.stemPicture = u"Command6"_s;
-    n.pictureCaption = u"รูปภาพ"_s;
-    const char* boxes[] = {"RichTextBox2", "RichTextBox3", "RichTextBox4", "RichTextBox5", "RichTextBox7"};
-    const char* toolbars[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
     const char* pictures[] = {"Command7", "Command8", "Command9", "Command10", ""};
-    const char* letters[] = {"(ก).", "(ข).", "(ค).", "(ง).", "(จ)."};
+    std::array<ItemFormRowNames, 5> rows{};
     for (int k = 1; k <= 5; ++k) {
-        ItemFormNames::Row& row = n.choices[static_cast<size_t>(k - 1)];
-        const size_t i = static_cast<size_t>(k - 1);
-        row.box = QLatin1String(boxes[i]);
-        row.toolbar = QLatin1String(toolbars[i]);
-        row.label = QLatin1String(editLabelBoxes()[k - 1].box);
-        row.labelText = QString::fromUtf8(letters[i]);
-        row.picture = QLatin1String(pictures[i]);
-        row.option = u"Option%1"_s.arg(k);
         // R and P of choice k: the statistics boxes after the item's own pair.
-        row.r = QLatin1String(editStatisticsBoxes()[2 * k].box);
-        row.p = QLatin1String(editStatisticsBoxes()[2 * k + 1].box);
+        rows[static_cast<size_t>(k - 1)] = {editLabelBoxes()[k - 1].box, pictures[k - 1],
+                                            editStatisticsBoxes()[2 * k].box, editStatisticsBoxes()[2 * k + 1].box};
     }
-    n.pickFrame = u"Frame1"_s;
-    n.pickLabel = u"Label1"_s;
-    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
-    return n;
+    return itemFormNames(u"Command6"_s, rows);
 }
 
 QString textOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }

@@ -45,6 +45,33 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent) {
 
 }  // namespace
 
+ItemFormNames itemFormNames(const QString& stemPicture, const std::array<ItemFormRowNames, 5>& rows) {
+    using namespace Qt::StringLiterals;
+    static const char* const kLetters[] = {"ก", "ข", "ค", "ง", "จ"};
+    ItemFormNames n;
+    n.stemBox = u"RichTextBox1"_s;
+    n.stemToolbar = u"Frame6"_s;
+    n.stemPicture = stemPicture;
+    n.pictureCaption = u"รูปภาพ"_s;
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        ItemFormNames::Row& row = n.choices[i];
+        const int number = k <= 4 ? k + 1 : 7;  // the fifth choice is RichTextBox7 in Frame7
+        row.box = u"RichTextBox%1"_s.arg(number);
+        row.toolbar = u"Frame%1"_s.arg(number);
+        row.label = QLatin1String(rows[i].label);
+        row.labelText = u"(%1)."_s.arg(QString::fromUtf8(kLetters[i]));
+        row.picture = QLatin1String(rows[i].picture);
+        row.option = u"Option%1"_s.arg(k);
+        row.r = QLatin1String(rows[i].r);
+        row.p = QLatin1String(rows[i].p);
+    }
+    n.pickFrame = u"Frame1"_s;
+    n.pickLabel = u"Label1"_s;
+    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    return n;
+}
+
 ItemForm::ItemForm(const ItemFormNames& names, const ToolbarFactory& toolbars, QWidget* parent) : QWidget(parent) {
     auto makeToolbar = [&](RichTextBox* box, const QString& frameName, int index, QWidget* owner) {
         QWidget* bar = toolbars ? toolbars(box, frameName, index, owner) : nullptr;

@@ -51,6 +51,20 @@ struct ItemFormNames {
     QString pHeadingName;
 };
 
+// The names of one choice row that differ between the two item screens.
+struct ItemFormRowNames {
+    const char* label;    // the label box
+    const char* picture;  // the picture button ("": none)
+    const char* r;        // the R box
+    const char* p;        // the P box
+};
+
+// The names both item screens share — stem RichTextBox1 with toolbar Frame6, choice boxes RichTextBox2 … 5 and 7
+// with Frame2 … 5 and 7, label texts and captions of Option1 … 5 "(ก)." … "(จ).", Frame1 with Label1
+// "คำตอบที่ถูกต้องคือ", picture buttons "รูปภาพ" — completed by the screen's own: the picture button of the stem and
+// the names of each choice row.
+ItemFormNames itemFormNames(const QString& stemPicture, const std::array<ItemFormRowNames, 5>& rows);
+
 // Builds the toolbar widget of one rich-text box: `frameName` is its object name. `index` is 0 for the stem and
 // 1 … 5 for the choices.
 using ToolbarFactory = std::function<QWidget*(RichTextBox* box, const QString& frameName, int index, QWidget* parent)>;
