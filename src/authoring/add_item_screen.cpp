@@ -22,7 +22,6 @@
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/objective_order.h"
-#include "authoring/rich_text_toolbar.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -82,12 +81,7 @@ AddItemScreen::AddItemScreen(AppContext& context)
     top->addWidget(m_number);
     column->addLayout(top);
 
-    m_form = new ItemForm(
-        addScreenNames(),
-        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
-            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
-        },
-        central);
+    m_form = itemFormWithToolbars(ctx(), formName(), addScreenNames(), central);
     column->addWidget(m_form, 1);
     column->addWidget(buildBottom(central));
     setCentralWidget(central);

@@ -21,7 +21,6 @@
 #include "bank/item_numbers.h"
 #include "content/content_box.h"
 #include "platform/dialogs.h"
-#include "authoring/rich_text_toolbar.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
@@ -76,12 +75,7 @@ void EditItemScreen::buildControls() {
     top->addStretch(1);
     column->addLayout(top);
 
-    m_form = new ItemForm(
-        editFormNames(),
-        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
-            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
-        },
-        central);
+    m_form = itemFormWithToolbars(ctx(), formName(), editFormNames(), central);
     column->addWidget(m_form, 1);
     connect(m_form, &ItemForm::choicePicked, this, &EditItemScreen::pickChoice);
     m_fontMenu = new FontMenu(*ctx().dialogs, this);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "ui/named_widget.h"
+#include "authoring/rich_text_toolbar.h"
 #include "richtext/rich_text_box.h"
 
 namespace velloq {
@@ -196,6 +197,16 @@ bool ItemForm::eventFilter(QObject* watched, QEvent* event) {
             if (watched == box(i)) emit boxFocused(i);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+ItemForm* itemFormWithToolbars(AppContext& context, const QString& formName, const ItemFormNames& names,
+                               QWidget* parent) {
+    return new ItemForm(
+        names,
+        [&context, formName](RichTextBox* box, const QString& frame, int, QWidget* owner) -> QWidget* {
+            return new RichTextToolbar(context, box, formName, frame, owner);
+        },
+        parent);
 }
 
 }  // namespace velloq

@@ -17,6 +17,7 @@ class QRadioButton;
 
 namespace velloq {
 
+struct AppContext;
 class RichTextBox;
 
 // The part the add and the edit screen share: the stem box and five choice rows, each row with its label box,
@@ -128,5 +129,9 @@ class ItemForm : public QWidget {
     std::array<RowWidgets, 5> m_rows;
     QButtonGroup* m_pick = nullptr;
 };
+
+// The item form of the add or the edit screen (`formName`), with a rich-text toolbar beside each box.
+ItemForm* itemFormWithToolbars(AppContext& context, const QString& formName, const ItemFormNames& names,
+                               QWidget* parent);
 
 }  // namespace velloq
