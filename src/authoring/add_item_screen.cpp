@@ -18,10 +18,10 @@
 #include "authoring/bank_progress_dialog.h"
 #include "authoring/font_menu.h"
 #include "authoring/item_form.h"
+#include "authoring/menu_shortcuts.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/objective_order.h"
-#include "authoring/rich_text_toolbar.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -45,41 +45,18 @@ const QString kPassageWindow = screens::addPassage;
 const QString kLoginScreen = screens::login;
 
 ItemFormNames addScreenNames() {
-    ItemFormNames n;
-    n.stemBox = u"RichTextBox1"_s;
-    n.stemToolbar = u"Frame6"_s;
-    n.stemPicture = u"Command3"_s;
-    n.pictureCaption = u"รูปภาพ"_s;
-    const char* letters[] = {"ก", "ข", "ค", "ง", "จ"};
-    const char* labels[] = {"Text3", "Text5", "Text7", "Text9", "Text27"};
-    const char* rBoxes[] = {"Text12", "Text14", "Text16", "Text18", "Text25"};
-    const char* pBoxes[] = {"Text13", "Text15", "Text17", "Text19", "Text26"};
-    const char* frames[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
-    for (int k = 1; k <= 5; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        ItemFormNames::Row& row = n.choices[i];
-        const QString letter = QString::fromUtf8(letters[i]);
-        row.box = k <= 4 ? u"RichTextBox%1"_s.arg(k + 1) : u"RichTextBox7"_s;
-        row.toolbar = QLatin1String(frames[i]);
-        row.label = QLatin1String(labels[i]);
-        row.labelText = u"(%1)."_s.arg(letter);
-        row.picture = k <= 4 ? u"Command%1"_s.arg(k + 3) : QString();
-        row.option = u"Option%1"_s.arg(k);
-        row.optionTip = u"ข้อ %1. ถูก"_s.arg(letter);
-        row.r = QLatin1String(rBoxes[i]);
-        row.p = QLatin1String(pBoxes[i]);
-    }
-    n.pickFrame = u"Frame1"_s;
-    n.pickLabel = u"Label1"_s;
-    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    ItemFormNames n = itemFormNames(u"Command3"_s, {{{"Text3", "Command4", "Text12", "Text13"},
+                                                     {"Text5", "Command5", "Text14", "Text15"},
+                                                     {"Text7", "Command6", "Text16", "Text17"},
+                                                     {"Text9", "Command7", "Text18", "Text19"},
+                                                     {"Text27", "", "Text25", "Text26"}}});
+    for (ItemFormNames::Row& row : n.choices) row.optionTip = u"ข้อ %1. ถูก"_s.arg(row.labelText.mid(1, 1));
     n.rHeading = u"ค่าอำนาจจำแนกของตัวเลือก"_s;
     n.rHeadingName = u"Label5"_s;
     n.pHeading = u"ค่าความยากของตัวเลือก"_s;
     n.pHeadingName = u"Label6"_s;
     return n;
 }
-
-NewItem::Box boxContent(const RichTextBox* box) { return {box->textRtf(), box->text(), ItemForm::isBlank(box)}; }
 
 }  // namespace
 
@@ -104,12 +81,7 @@ AddItemScreen::AddItemScreen(AppContext& context)
     top->addWidget(m_number);
     column->addLayout(top);
 
-    m_form = new ItemForm(
-        addScreenNames(),
-        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
-            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
-        },
-        central);
+    m_form = itemFormWithToolbars(ctx(), formName(), addScreenNames(), central);
     column->addWidget(m_form, 1);
     column->addWidget(buildBottom(central));
     setCentralWidget(central);
@@ -132,6 +104,9 @@ AddItemScreen::AddItemScreen(AppContext& context)
     m_fontMenu = new FontMenu(*ctx().dialogs, this);
     for (int index = 0; index < FocusMarks::Count; ++index) m_fontMenu->track(m_form->box(index), index);
     buildMenus();
+    auto* shortcuts = new MenuShortcutsFirst(this);
+    for (int index = 0; index <= 5; ++index) shortcuts->watch(m_form->box(index));
+    shortcuts->watch(m_answer);
 }
 
 QWidget* AddItemScreen::buildBottom(QWidget* parent) {
@@ -241,18 +216,12 @@ void AddItemScreen::onActivate() {
 void AddItemScreen::fillCategories() {
     const QString chosen = m_category->currentText();
     m_category->clear();
-    auto categories = ctx().db->openTable(u"Osubject"_s);
+    auto categories = itemCategories(*ctx().db);
     if (!categories) {
         showError(categories.message());
         return;
     }
-    QStringList seen;
-    for (RecordSet& rs = *categories.value(); !rs.eof(); rs.moveNext()) {
-        const QString text = rs.text(0);
-        if (text.isEmpty() || seen.contains(text)) continue;
-        seen << text;
-        m_category->addItem(text);
-    }
+    m_category->addItems(categories.value());
     // The category chosen before stays chosen while it is still in the list.
     const int keep = m_category->findText(chosen);
     m_category->setCurrentIndex(keep >= 0 ? keep : 0);
@@ -265,6 +234,7 @@ bool AddItemScreen::reloadSubject() {
         return false;
     }
     m_subject = subject.value();
+    m_form->offerChoices(offeredChoices(m_subject));
     return true;
 }
 
@@ -299,59 +269,45 @@ void AddItemScreen::continueFromLastItem(bool afterSave) {
     m_number->setText(proposedItemNumber(last, m_number->text()));
 }
 
-NewItem AddItemScreen::readItem() {
+ItemDraft AddItemScreen::readDraft() {
     const SharedState& st = *ctx().state;
-    NewItem it;
-    it.number = m_number->text().trimmed();
-    it.stem = boxContent(m_form->stem());
-    for (int k = 1; k <= 5; ++k) {
-        const size_t i = static_cast<size_t>(k - 1);
-        it.choices[i] = boxContent(m_form->choice(k));
-        it.labels[i] = m_form->label(k)->text();
-        it.choiceR[i] = m_form->choiceR(k)->text();
-        it.choiceP[i] = m_form->choiceP(k)->text();
-        it.pictures[i] = st.picture_paths.value(k);
-    }
-    it.picked = m_form->picked();
-    it.itemR = m_itemR->text();
-    it.itemP = m_itemP->text();
-    it.analysisDate = m_date->text().trimmed();
-    it.objectiveNo = m_objectiveNo->text();
-    it.objectiveText = m_objectiveText->text();
-    it.category = m_category->currentText();
+    ItemDraft draft;
+    m_form->readInto(draft);
+    draft.number = m_number->text().trimmed();
+    for (int k = 1; k <= 5; ++k) draft.pictures[static_cast<size_t>(k - 1)] = st.picture_paths.value(k);
+    draft.itemR = m_itemR->text();
+    draft.itemP = m_itemP->text();
+    draft.analysisDate = m_date->text().trimmed();
+    draft.objectiveNo = m_objectiveNo->text();
+    draft.objectiveText = m_objectiveText->text();
+    draft.category = m_category->currentText();
     if (!st.passage_rtf.isEmpty()) {
         // A passage typed in the passage window is written with the item, under the number it is stored with.
-        it.passageRtf = st.passage_rtf;
-        it.passagePath = m_paths.passage(m_subject.no, it.number);
+        draft.passageRtf = st.passage_rtf;
+        draft.passagePath = m_paths.passage(m_subject.no, draft.number);
     } else {
-        it.passagePath = st.passage_path;  // an outside file, used where it is
+        draft.passagePath = st.passage_path;  // an outside file, used where it is
     }
-    return it;
+    return draft;
 }
 
 void AddItemScreen::confirmAdd() {
     for (QLineEdit* box : m_statistics)
         if (box->text().isEmpty()) box->setText(u"0"_s);
     if (!reloadSubject()) return;
-    const NewItem item = readItem();
-    if (!isCompleteItem(m_subject, item)) {
-        ctx().dialogs->message(this, incompleteInputMessage());
+    const ItemDraft draft = readDraft();
+    if (const Status checked = checkNewItem(m_subject, draft); !checked) {
+        ctx().dialogs->message(this, checked.message());
         return;
     }
-    const bool fileMode = m_subject.fileMode();
-    ItemWrite write;
-    if (fileMode) {
-        m_answerValue = m_paths.choice(m_subject.no, item.number, item.picked);
-        write = fileModeItem(m_subject, m_paths, item, ctx().clock->now().date());
-    } else {
-        write = plainModeItem(item);
-    }
+    const ItemWrite write = newItemWrite(m_subject, m_paths, draft, ctx().clock->now().date());
     const Status stored = addItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, write);
     if (!stored) {
         showError(stored.message());
         return;
     }
-    clearAfterSave(fileMode);
+    if (m_subject.fileMode()) m_answerValue = write.fields.value(item::correct).toString();
+    clearAfterSave(m_subject.fileMode());
 }
 
 void AddItemScreen::clearAfterSave(bool fileMode) {
@@ -397,6 +353,13 @@ void AddItemScreen::setChoiceLetters(bool english) {
 
 void AddItemScreen::orderByObjective() {
     if (!reloadSubject()) return;
+    // Every item of the subject may take a new number and its files new names: the teacher agrees first.
+    const int items = ctx().db->countRows(m_subject.table());
+    if (items > 0 &&
+        !ctx().dialogs->question(
+            this, u"การเรียงตามจุดประสงค์จะเปลี่ยนหมายเลขข้อสอบทั้ง %1 ข้อของวิชานี้ ต้องการเรียงหรือไม่"_s.arg(items),
+            u"เรียงตามจุดประสงค์"_s))
+        return;
     Result<int> ordered = [this] {
         BankProgressDialog progress(this, windowTitle());
         return orderItemsByObjective(*ctx().db, m_subject, m_paths, progress.callback());

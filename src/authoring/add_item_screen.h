@@ -56,7 +56,7 @@ class AddItemScreen : public Screen {
     void continueFromLastItem(bool afterSave);
     // The number of the most recently stored item, nullopt for an empty table; the labels of that item in `labels`.
     std::optional<QString> lastStoredItem(QStringList* labels);
-    NewItem readItem();
+    ItemDraft readDraft();
     void clearAfterSave(bool fileMode);
     void openPictureWindow(int slot);
     void openPassageWindow();

@@ -9,6 +9,7 @@
 #include "authoring/edit_item_screen.h"
 #include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
+#include "bank/item_draft.h"
 #include "bank/item_writer.h"
 #include "bank/renumber.h"
 #include "platform/dialogs.h"
@@ -20,11 +21,6 @@
 namespace velloq {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr int kChoiceFields[] = {item::ans0, item::ans1, item::ans2, item::ans3, item::ans4};
-constexpr int kPictureFields[] = {item::pic1, item::pic2, item::pic3, item::pic4, item::pic5};
-}  // namespace
 
 bool EditItemScreen::checkBoxes() {
     const auto& required = m_subject.fileMode() ? fileModeRequiredBoxes() : plainModeRequiredBoxes();
@@ -44,47 +40,38 @@ bool EditItemScreen::checkBoxes() {
     return true;
 }
 
-Status EditItemScreen::writeItem() {
-    const RecordSet& r = *m_items;
+ItemDraft EditItemScreen::readDraft() {
+    ItemDraft draft;
+    m_form->readInto(draft);
+    draft.number = m_items->text(item::no1);
+    // The answer is the choice the answer box shows; when it shows none (its text was edited since), the choice
+    // picked last or named by the stored answer stays the answer.
     const bool fileMode = m_subject.fileMode();
-    ItemWrite write;
-    write.number = r.text(item::no1);
-    QMap<int, QVariant>& f = write.fields;
-    if (fileMode) {
-        // The content files keep their names: each box is written over the file its field names.
-        QVector<QByteArray> choiceRtf;
-        QStringList choicePaths;
-        auto addFile = [&](int field, const QByteArray& rtf) {
-            const QVariant stored = r.field(field);
-            if (stored.isValid() && !stored.toString().isEmpty()) write.files.push_back({stored.toString(), rtf, true});
-        };
-        addFile(item::stem, m_form->stem()->textRtf());
-        for (int k = 1; k <= 5; ++k) {
-            const QByteArray rtf = m_form->choice(k)->textRtf();
-            addFile(kChoiceFields[k - 1], rtf);
-            choiceRtf << rtf;
-            choicePaths << r.field(kChoiceFields[k - 1]).toString();
-        }
-        m_answerValue =
-            answerOnSave(m_answer->textRtf(), ItemForm::isBlank(m_answer), choiceRtf, choicePaths, m_answerValue);
-        f[item::correct] = m_answerValue;
-        f[item::an4] = m_form->label(5)->text();
-    } else {
-        f[item::stem] = m_form->stem()->text();
-        for (int k = 1; k <= 4; ++k) f[kChoiceFields[k - 1]] = m_form->choice(k)->text();
-        f[item::correct] = m_answer->text();
+    QVector<QByteArray> choices;
+    QVector<bool> usable;
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        choices << (fileMode ? draft.choices[i].rtf : draft.choices[i].text.toUtf8());
+        usable << (fileMode ? !m_stored.choices[i].isEmpty() : true);
     }
-    for (const FieldBox& b : editStatisticsBoxes()) f[b.field] = lineEdit(b.box)->text();
-    for (int k = 1; k <= 4; ++k) f[editLabelBoxes()[k - 1].field] = m_form->label(k)->text();
-    f[item::ana_detail1] = m_category->currentText();
-    f[item::anadate] = analysisDateValue(m_date->text());
+    const QByteArray shown = fileMode ? m_answer->textRtf() : m_answer->text().toUtf8();
+    draft.answer = answerChoiceOnSave(shown, ItemForm::isBlank(m_answer), choices, usable, m_answerChoice);
+    draft.keptAnswer = fileMode ? m_storedAnswer : m_answer->text();
+    draft.itemR = lineEdit("Text12")->text();
+    draft.itemP = lineEdit("Text13")->text();
+    draft.objectiveNo = lineEdit("Text2")->text();
+    draft.objectiveText = lineEdit("Text4")->text();
+    draft.category = m_category->currentText();
+    draft.analysisDate = m_date->text();
     const SharedState& st = *ctx().state;
-    for (int slot = 1; slot <= 5; ++slot)
-        if (!st.edit_picture_paths[slot].isEmpty()) f[kPictureFields[slot - 1]] = st.edit_picture_paths[slot];
+    for (int slot = 1; slot <= 5; ++slot) draft.pictures[static_cast<size_t>(slot - 1)] = st.edit_picture_paths[slot];
+    return draft;
+}
 
+Status EditItemScreen::writeItem(const ItemDraft& draft) {
     BankProgressDialog progress(this, u"แก้ไขข้อสอบ"_s);
     return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->absolutePosition(),
-                            write, progress.callback());
+                            savedItemWrite(m_subject, m_stored, draft), progress.callback());
 }
 
 void EditItemScreen::saveItem() {
@@ -94,8 +81,15 @@ void EditItemScreen::saveItem() {
     }
     // Every box is checked before anything is written: a stopped save changes nothing.
     if (!checkBoxes()) return;
+    const ItemDraft draft = readDraft();
+    for (const Status& checked : {checkAnswer(m_subject, draft), checkFigures(draft)}) {
+        if (!checked) {
+            ctx().dialogs->message(this, checked.message(), QString(), Dialogs::Icon::Warning);
+            return;
+        }
+    }
     const int position = m_items->absolutePosition();
-    const Status saved = writeItem();
+    const Status saved = writeItem(draft);
     // The table is read again: the save changed it, or another station did.
     m_items->refresh();
     m_items->setAbsolutePosition(std::min(position, m_items->recordCount() - 1));
@@ -111,6 +105,8 @@ void EditItemScreen::saveItem() {
     }
     st.edited_passage_path.clear();
     m_form->clearPick();
+    m_answerChoice = draft.answer;
+    if (draft.answer == 0) m_storedAnswer = draft.keptAnswer;
 }
 
 void EditItemScreen::deleteItem() {

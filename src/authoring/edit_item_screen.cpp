@@ -16,10 +16,11 @@
 #include "authoring/font_menu.h"
 #include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
+#include "authoring/menu_shortcuts.h"
+#include "bank/answer_match.h"
 #include "bank/item_numbers.h"
 #include "content/content_box.h"
 #include "platform/dialogs.h"
-#include "authoring/rich_text_toolbar.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
 #include "store/database.h"
@@ -37,32 +38,14 @@ constexpr int kPictureFields[] = {item::pic1, item::pic2, item::pic3, item::pic4
 constexpr int kAnswerHeight = 56;
 
 ItemFormNames editFormNames() {
-    ItemFormNames n;
-    n.stemBox = u"RichTextBox1"_s;
-    n.stemToolbar = u"Frame6"_s;
-    n.stemPicture = u"Command6"_s;
-    n.pictureCaption = u"รูปภาพ"_s;
-    const char* boxes[] = {"RichTextBox2", "RichTextBox3", "RichTextBox4", "RichTextBox5", "RichTextBox7"};
-    const char* toolbars[] = {"Frame2", "Frame3", "Frame4", "Frame5", "Frame7"};
     const char* pictures[] = {"Command7", "Command8", "Command9", "Command10", ""};
-    const char* letters[] = {"(ก).", "(ข).", "(ค).", "(ง).", "(จ)."};
+    std::array<ItemFormRowNames, 5> rows{};
     for (int k = 1; k <= 5; ++k) {
-        ItemFormNames::Row& row = n.choices[static_cast<size_t>(k - 1)];
-        const size_t i = static_cast<size_t>(k - 1);
-        row.box = QLatin1String(boxes[i]);
-        row.toolbar = QLatin1String(toolbars[i]);
-        row.label = QLatin1String(editLabelBoxes()[k - 1].box);
-        row.labelText = QString::fromUtf8(letters[i]);
-        row.picture = QLatin1String(pictures[i]);
-        row.option = u"Option%1"_s.arg(k);
         // R and P of choice k: the statistics boxes after the item's own pair.
-        row.r = QLatin1String(editStatisticsBoxes()[2 * k].box);
-        row.p = QLatin1String(editStatisticsBoxes()[2 * k + 1].box);
+        rows[static_cast<size_t>(k - 1)] = {editLabelBoxes()[k - 1].box, pictures[k - 1],
+                                            editStatisticsBoxes()[2 * k].box, editStatisticsBoxes()[2 * k + 1].box};
     }
-    n.pickFrame = u"Frame1"_s;
-    n.pickLabel = u"Label1"_s;
-    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
-    return n;
+    return itemFormNames(u"Command6"_s, rows);
 }
 
 QString textOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
@@ -92,12 +75,7 @@ void EditItemScreen::buildControls() {
     top->addStretch(1);
     column->addLayout(top);
 
-    m_form = new ItemForm(
-        editFormNames(),
-        [this](RichTextBox* box, const QString& frame, int, QWidget* parent) -> QWidget* {
-            return new RichTextToolbar(ctx(), box, formName(), frame, parent);
-        },
-        central);
+    m_form = itemFormWithToolbars(ctx(), formName(), editFormNames(), central);
     column->addWidget(m_form, 1);
     connect(m_form, &ItemForm::choicePicked, this, &EditItemScreen::pickChoice);
     m_fontMenu = new FontMenu(*ctx().dialogs, this);
@@ -128,9 +106,6 @@ void EditItemScreen::buildControls() {
     facts->addWidget(new QLabel(u"ประเภทของข้อสอบ"_s, central), 2, 0);
     m_category = new QComboBox(central);
     m_category->setObjectName(u"Combo1"_s);
-    m_category->setEditable(true);
-    m_category->addItems({u"ไม่มีลักษณะแบบทดสอบ"_s, u"แบบทดสอบความจำ"_s, u"แบบทดสอบความคิด"_s});
-    m_category->setCurrentIndex(-1);
     facts->addWidget(m_category, 2, 1, 1, 3);
     facts->setColumnStretch(3, 1);
     column->addLayout(facts);
@@ -159,6 +134,10 @@ void EditItemScreen::buildControls() {
     for (int i = 0; i <= 4; ++i)
         if (QPushButton* b = m_form->pictureButton(i)) b->setEnabled(pictures);
     m_passage->setEnabled(ctx().host && ctx().host->knows(screens::editPassage));
+
+    auto* shortcuts = new MenuShortcutsFirst(this);
+    for (int index = 0; index <= 5; ++index) shortcuts->watch(m_form->box(index));
+    shortcuts->watch(m_answer);
 }
 
 void EditItemScreen::buildMenus() {
@@ -213,7 +192,33 @@ bool EditItemScreen::loadItems() {
         return false;
     }
     m_items = std::move(items.value());
+    m_form->offerChoices(offeredChoices(m_subject));
+    fillCategories();
     return true;
+}
+
+void EditItemScreen::fillCategories() {
+    m_category->clear();
+    m_extraCategory.clear();
+    auto categories = itemCategories(*ctx().db);
+    if (!categories) {
+        ctx().dialogs->message(this, categories.message(), QString(), Dialogs::Icon::Warning);
+        return;
+    }
+    m_category->addItems(categories.value());
+}
+
+void EditItemScreen::showCategory(const QString& stored) {
+    if (!m_extraCategory.isEmpty() && stored != m_extraCategory) {
+        // The entry added for the item shown before goes with it.
+        m_category->removeItem(m_category->findText(m_extraCategory));
+        m_extraCategory.clear();
+    }
+    if (!stored.isEmpty() && m_category->findText(stored) < 0) {
+        m_category->addItem(stored);
+        m_extraCategory = stored;
+    }
+    m_category->setCurrentIndex(stored.isEmpty() ? -1 : m_category->findText(stored));
 }
 
 void EditItemScreen::showCurrent() {
@@ -236,6 +241,9 @@ void EditItemScreen::showFileMode() {
     };
     show(item::stem, m_form->stem());
     for (int k = 1; k <= 5; ++k) show(kChoiceFields[k - 1], m_form->choice(k));
+    m_stored.stem = textOrEmpty(r.field(item::stem));
+    for (int k = 1; k <= 5; ++k)
+        m_stored.choices[static_cast<size_t>(k - 1)] = textOrEmpty(r.field(kChoiceFields[k - 1]));
     show(item::correct, m_answer);
     showTextFields();
     if (!problems.isEmpty())
@@ -252,8 +260,9 @@ void EditItemScreen::showPlainMode() {
     const RecordSet& r = *m_items;
     m_number->setText(r.text(item::no1));
     m_form->stem()->setText(textOrEmpty(r.field(item::stem)));
-    for (int k = 1; k <= 4; ++k) m_form->choice(k)->setText(textOrEmpty(r.field(kChoiceFields[k - 1])));
-    m_form->choice(5)->clear();
+    // A fifth choice is kept in the record when it is the item's correct answer.
+    for (int k = 1; k <= 5; ++k) m_form->choice(k)->setText(textOrEmpty(r.field(kChoiceFields[k - 1])));
+    m_stored = {};
     m_answer->setText(textOrEmpty(r.field(item::correct)));
     showTextFields();
 }
@@ -268,13 +277,17 @@ void EditItemScreen::showTextFields() {
         m_form->label(k)->setText(label);
         m_form->option(k)->setText(label);
     }
-    // The fifth label keeps its text unless the item stores one of its own.
-    if (const QVariant an4 = r.field(item::an4); an4.isValid() && !an4.toString().isEmpty())
-        m_form->label(5)->setText(an4.toString());
-    m_category->setEditText(textOrEmpty(r.field(item::ana_detail1)));
+    // The fifth label is the item's own; an item that stores none shows the usual "(จ).".
+    const QString an4 = textOrEmpty(r.field(item::an4));
+    m_form->label(5)->setText(an4.isEmpty() ? u"(จ)."_s : an4);
+    showCategory(textOrEmpty(r.field(item::ana_detail1)));
     m_date->setText(analysisDateText(r.field(item::anadate)));
     m_form->clearPick();
-    m_answerValue = textOrEmpty(r.field(item::correct));
+    // The choice the stored answer names: its path (file mode) or its text (plain mode), the last when several are.
+    m_storedAnswer = textOrEmpty(r.field(item::correct));
+    QVector<QByteArray> stored;
+    for (int field : kChoiceFields) stored << textOrEmpty(r.field(field)).toUtf8();
+    m_answerChoice = matchingChoice(m_storedAnswer.toUtf8(), stored, m_storedAnswer.isEmpty());
 
     SharedState& st = *ctx().state;
     for (int slot = 1; slot <= 5; ++slot) {
@@ -290,6 +303,9 @@ void EditItemScreen::clearBoxes() {
     m_answer->clear();
     m_number->clear();
     m_form->clearPick();
+    m_answerChoice = 0;
+    m_storedAnswer.clear();
+    m_stored = {};
 }
 
 void EditItemScreen::nextItem() {
@@ -338,12 +354,18 @@ void EditItemScreen::pickChoice(int k) {
     if (!choice || !hasCurrent()) return;
     if (m_subject.fileMode()) {
         m_answer->setTextRtf(choice->textRtf());
-        const QString path = textOrEmpty(m_items->field(kChoiceFields[k - 1]));
-        if (!path.isEmpty()) m_answerValue = path;
+        // A choice without a file cannot be named as the answer.
+        if (!m_stored.choices[static_cast<size_t>(k - 1)].isEmpty()) m_answerChoice = k;
     } else {
-        m_answerValue = choice->text();
-        m_answer->setText(m_answerValue);
+        m_answerChoice = k;
+        m_answer->setText(choice->text());
     }
+}
+
+QString EditItemScreen::answerValue() const {
+    if (m_answerChoice < 1 || m_answerChoice > 5) return m_storedAnswer;
+    return m_subject.fileMode() ? m_stored.choices[static_cast<size_t>(m_answerChoice - 1)]
+                                : m_form->choice(m_answerChoice)->text();
 }
 
 void EditItemScreen::backToLogin() {

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 #include "ui/screen.h"
 #include "authoring/focus_marks.h"
+#include "bank/item_draft.h"
 #include "bank/subject.h"
 #include "content/content_paths.h"
 
@@ -43,8 +45,10 @@ public:
     void findItem();       // search2
     void pickChoice(int k);
 
-    // The value the save writes as the correct answer when the answer box shows none of the choices.
-    const QString& answerValue() const { return m_answerValue; }
+    // The value the save writes as the correct answer when the answer box shows none of the choices: the stored
+    // path (file mode) or the text (plain mode) of the choice picked last or named by the stored answer, otherwise
+    // the stored answer.
+    QString answerValue() const;
     const FocusMarks& focusMarks() const;
     ItemForm* form() const { return m_form; }
 
@@ -58,10 +62,15 @@ private:
     void showFileMode();
     void showPlainMode();
     void showTextFields();
+    void fillCategories();
+    // The item's category chosen in the list; one that the category table lacks is added for this item only.
+    void showCategory(const QString& stored);
     void clearBoxes();
     // Checks the boxes that the save needs; false (after a message naming the box) when one is empty.
     bool checkBoxes();
-    Status writeItem();
+    // The shown item as typed, its answer found by comparing the answer box with the choices.
+    ItemDraft readDraft();
+    Status writeItem(const ItemDraft& draft);
     void afterDelete(int remaining);
     void openPictureWindow(int slot);
     void openPassageEditor();
@@ -72,7 +81,10 @@ private:
     Subject m_subject;
     std::unique_ptr<RecordSet> m_items;
     bool m_loaded = false;
-    QString m_answerValue;
+    StoredContent m_stored;     // file mode: the content paths of the shown item
+    int m_answerChoice = 0;     // the choice picked last, or the one the stored answer names; 0: none
+    QString m_storedAnswer;     // field 10 of the shown item
+    QString m_extraCategory;    // the shown item's category when the category table lacks it
     FontMenu* m_fontMenu = nullptr;  // the font menu with the focus marks of stem and choices 1 … 4
 
     ItemForm* m_form = nullptr;

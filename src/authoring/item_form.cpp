@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "ui/named_widget.h"
+#include "authoring/rich_text_toolbar.h"
 #include "richtext/rich_text_box.h"
 
 namespace velloq {
@@ -44,6 +45,33 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent) {
 }
 
 }  // namespace
+
+ItemFormNames itemFormNames(const QString& stemPicture, const std::array<ItemFormRowNames, 5>& rows) {
+    using namespace Qt::StringLiterals;
+    static const char* const kLetters[] = {"ก", "ข", "ค", "ง", "จ"};
+    ItemFormNames n;
+    n.stemBox = u"RichTextBox1"_s;
+    n.stemToolbar = u"Frame6"_s;
+    n.stemPicture = stemPicture;
+    n.pictureCaption = u"รูปภาพ"_s;
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        ItemFormNames::Row& row = n.choices[i];
+        const int number = k <= 4 ? k + 1 : 7;  // the fifth choice is RichTextBox7 in Frame7
+        row.box = u"RichTextBox%1"_s.arg(number);
+        row.toolbar = u"Frame%1"_s.arg(number);
+        row.label = QLatin1String(rows[i].label);
+        row.labelText = u"(%1)."_s.arg(QString::fromUtf8(kLetters[i]));
+        row.picture = QLatin1String(rows[i].picture);
+        row.option = u"Option%1"_s.arg(k);
+        row.r = QLatin1String(rows[i].r);
+        row.p = QLatin1String(rows[i].p);
+    }
+    n.pickFrame = u"Frame1"_s;
+    n.pickLabel = u"Label1"_s;
+    n.pickLabelText = u"คำตอบที่ถูกต้องคือ"_s;
+    return n;
+}
 
 ItemForm::ItemForm(const ItemFormNames& names, const ToolbarFactory& toolbars, QWidget* parent) : QWidget(parent) {
     auto makeToolbar = [&](RichTextBox* box, const QString& frameName, int index, QWidget* owner) {
@@ -137,6 +165,26 @@ void ItemForm::setPicked(int k) {
     m_pick->setExclusive(true);
 }
 
+void ItemForm::offerChoices(int count) {
+    if (picked() > count) clearPick();
+    for (int k = 1; k <= 5; ++k) option(k)->setEnabled(k <= count);
+}
+
+ItemDraft::Box ItemForm::content(const RichTextBox* box) { return {box->textRtf(), box->text(), isBlank(box)}; }
+
+void ItemForm::readInto(ItemDraft& draft) const {
+    draft.stem = content(m_stem);
+    for (int k = 1; k <= 5; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        const RowWidgets& row = m_rows[i];
+        draft.choices[i] = content(row.box);
+        draft.labels[i] = row.label->text();
+        draft.choiceR[i] = row.r->text();
+        draft.choiceP[i] = row.p->text();
+    }
+    draft.answer = picked();
+}
+
 bool ItemForm::isBlank(const RichTextBox* box) {
     // Pictures and symbol objects stand in the text as the object replacement character, which is not blank.
     const QString text = box->toPlainText();
@@ -149,6 +197,16 @@ bool ItemForm::eventFilter(QObject* watched, QEvent* event) {
             if (watched == box(i)) emit boxFocused(i);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+ItemForm* itemFormWithToolbars(AppContext& context, const QString& formName, const ItemFormNames& names,
+                               QWidget* parent) {
+    return new ItemForm(
+        names,
+        [&context, formName](RichTextBox* box, const QString& frame, int, QWidget* owner) -> QWidget* {
+            return new RichTextToolbar(context, box, formName, frame, owner);
+        },
+        parent);
 }
 
 }  // namespace velloq

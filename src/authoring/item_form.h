@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "bank/item_draft.h"
+
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -15,6 +17,7 @@ class QRadioButton;
 
 namespace velloq {
 
+struct AppContext;
 class RichTextBox;
 
 // The part the add and the edit screen share: the stem box and five choice rows, each row with its label box,
@@ -49,6 +52,20 @@ struct ItemFormNames {
     QString pHeadingName;
 };
 
+// The names of one choice row that differ between the two item screens.
+struct ItemFormRowNames {
+    const char* label;    // the label box
+    const char* picture;  // the picture button ("": none)
+    const char* r;        // the R box
+    const char* p;        // the P box
+};
+
+// The names both item screens share — stem RichTextBox1 with toolbar Frame6, choice boxes RichTextBox2 … 5 and 7
+// with Frame2 … 5 and 7, label texts and captions of Option1 … 5 "(ก)." … "(จ).", Frame1 with Label1
+// "คำตอบที่ถูกต้องคือ", picture buttons "รูปภาพ" — completed by the screen's own: the picture button of the stem and
+// the names of each choice row.
+ItemFormNames itemFormNames(const QString& stemPicture, const std::array<ItemFormRowNames, 5>& rows);
+
 // Builds the toolbar widget of one rich-text box: `frameName` is its object name. `index` is 0 for the stem and
 // 1 … 5 for the choices.
 using ToolbarFactory = std::function<QWidget*(RichTextBox* box, const QString& frameName, int index, QWidget* parent)>;
@@ -78,8 +95,15 @@ class ItemForm : public QWidget {
     void setPicked(int k);  // 0 picks none
     void clearPick() { setPicked(0); }
 
+    // Offers choices 1 … count as the correct answer; the buttons of the others are disabled and let go.
+    void offerChoices(int count);
+
     // Whether a box holds nothing: no characters but white space, and no picture or symbol object.
     static bool isBlank(const RichTextBox* box);
+    // A box's content as an item draft holds it.
+    static ItemDraft::Box content(const RichTextBox* box);
+    // The stem, the choices with their labels and their R and P into `draft`; the pick as its answer.
+    void readInto(ItemDraft& draft) const;
 
   signals:
     // A correct-choice button was clicked (k = 1 … 5).
@@ -105,5 +129,9 @@ class ItemForm : public QWidget {
     std::array<RowWidgets, 5> m_rows;
     QButtonGroup* m_pick = nullptr;
 };
+
+// The item form of the add or the edit screen (`formName`), with a rich-text toolbar beside each box.
+ItemForm* itemFormWithToolbars(AppContext& context, const QString& formName, const ItemFormNames& names,
+                               QWidget* parent);
 
 }  // namespace velloq

@@ -2,22 +2,21 @@
 
 namespace velloq {
 
-int matchingChoice(const QByteArray& answerRtf, const QVector<QByteArray>& choiceRtfs, bool answerIsEmpty) {
+int matchingChoice(const QByteArray& answer, const QVector<QByteArray>& choices, bool answerIsEmpty) {
     if (answerIsEmpty) return 0;
     int found = 0;
-    for (int k = 0; k < choiceRtfs.size(); ++k)
-        if (choiceRtfs[k] == answerRtf) found = k + 1;
+    for (int k = 0; k < choices.size(); ++k)
+        if (choices[k] == answer) found = k + 1;
     return found;
 }
 
-QString answerOnSave(const QByteArray& answerRtf, bool answerIsEmpty, const QVector<QByteArray>& choiceRtfs,
-                     const QStringList& choicePaths, const QString& lastPick) {
-    QString answer = lastPick;
-    if (answerIsEmpty) return answer;
-    // A choice without a file (a four-choice item has no fifth) cannot be the answer.
-    for (int k = 0; k < choiceRtfs.size() && k < choicePaths.size(); ++k)
-        if (!choicePaths[k].isEmpty() && choiceRtfs[k] == answerRtf) answer = choicePaths[k];
-    return answer;
+int answerChoiceOnSave(const QByteArray& answer, bool answerIsEmpty, const QVector<QByteArray>& choices,
+                       const QVector<bool>& usable, int lastChoice) {
+    if (answerIsEmpty) return lastChoice;
+    int found = 0;
+    for (int k = 0; k < choices.size() && k < usable.size(); ++k)
+        if (usable[k] && choices[k] == answer) found = k + 1;
+    return found > 0 ? found : lastChoice;
 }
 
 }  // namespace velloq

@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "bank/add_item_rules.h"
+#include "bank/item_draft.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/subject.h"
@@ -167,18 +167,18 @@ Status addItems(Database& db, const Settings& settings, int subjectNo, const QVe
     const QDate today = QDate::currentDate();
     int n = 0;
     for (const DemoItem& d : items) {
-        NewItem item;
+        ItemDraft item;
         item.number = itemNumberText(++n);
         item.stem.rtf = rtfOf(d.stem, d.picture ? picturePath : QString());
         item.stem.blank = false;
         for (int k = 1; k <= 5; ++k) {
-            NewItem::Box& box = item.choices[static_cast<size_t>(k - 1)];
+            ItemDraft::Box& box = item.choices[static_cast<size_t>(k - 1)];
             const QString text = d.choices.value(k - 1);
             box.rtf = rtfOf(text);
             box.text = text;
             box.blank = text.isEmpty();
         }
-        item.picked = d.correct;
+        item.answer = d.correct;
         item.labels = {u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s};
         item.itemR = u"0.%1"_s.arg(30 + 7 * n);
         item.itemP = u"0.%1"_s.arg(75 - 9 * n);
@@ -196,7 +196,7 @@ Status addItems(Database& db, const Settings& settings, int subjectNo, const QVe
             item.passageRtf = rtfOf(d.passage);
         }
         if (Status s = addItem(db, subject.value(), paths, settings.contentKey,
-                               fileModeItem(subject.value(), paths, item, today));
+                               newItemWrite(subject.value(), paths, item, today));
             !s)
             return s;
     }

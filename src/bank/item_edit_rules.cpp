@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "bank/item_draft.h"
 #include "store/schema.h"
 
 namespace velloq {
@@ -9,8 +10,8 @@ namespace velloq {
 using namespace Qt::StringLiterals;
 
 namespace {
-QString rOf(int choice) { return u"ค่าอำนาจจำแนกของตัวเลือกที่ %1"_s.arg(choice); }
-QString pOf(int choice) { return u"ค่าความยากของตัวเลือกที่ %1"_s.arg(choice); }
+QString rOf(int choice) { return choiceRName(choice); }
+QString pOf(int choice) { return choicePName(choice); }
 }  // namespace
 
 const QVector<FieldBox>& editStatisticsBoxes() {
@@ -32,7 +33,7 @@ const QVector<FieldBox>& editLabelBoxes() {
 
 const QVector<RequiredBox>& fileModeRequiredBoxes() {
     static const QVector<RequiredBox> boxes{
-        {"Text12", u"ค่าอำนาจจำแนกของข้อ"_s}, {"Text13", u"ค่าความยากของข้อ"_s},
+        {"Text12", itemRName()}, {"Text13", itemPName()},
         {"Text14", rOf(1)}, {"Text15", pOf(1)}, {"Text16", rOf(2)}, {"Text17", pOf(2)},
         {"Text18", rOf(3)}, {"Text19", pOf(3)}, {"Text20", rOf(4)}, {"Text21", pOf(4)},
         {"Text8", rOf(5)},  {"Text10", pOf(5)},
@@ -47,7 +48,7 @@ const QVector<RequiredBox>& plainModeRequiredBoxes() {
         {"RichTextBox2", u"ตัวเลือกที่ 1"_s}, {"RichTextBox3", u"ตัวเลือกที่ 2"_s},
         {"RichTextBox4", u"ตัวเลือกที่ 3"_s}, {"RichTextBox5", u"ตัวเลือกที่ 4"_s},
         {"RichTextBox6", u"คำตอบที่ถูก"_s},
-        {"Text12", u"ค่าอำนาจจำแนกของข้อ"_s}, {"Text13", u"ค่าความยากของข้อ"_s},
+        {"Text12", itemRName()}, {"Text13", itemPName()},
         {"Text14", rOf(1)}, {"Text15", pOf(1)}, {"Text16", rOf(2)}, {"Text17", pOf(2)},
         {"Text18", rOf(3)}, {"Text19", pOf(3)}, {"Text20", rOf(4)},
         {"Text8", rOf(5)},  {"Text10", pOf(5)},
@@ -61,16 +62,6 @@ QString analysisDateText(const QVariant& stored) {
     if (!stored.isValid()) return QString();
     if (stored.typeId() == QMetaType::QDate) return stored.toDate().toString(u"dd/MM/yyyy"_s);
     return stored.toString();
-}
-
-QVariant analysisDateValue(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return QVariant();
-    for (const QString& format : {u"d/M/yyyy"_s, u"yyyy-MM-dd"_s}) {
-        const QDate d = QDate::fromString(t, format);
-        if (d.isValid()) return d;
-    }
-    return typed;
 }
 
 QString emptyBoxMessage(const QString& label) {

@@ -33,10 +33,6 @@ const QVector<RequiredBox>& plainModeRequiredBoxes();
 // The analysis date as the edit screen shows it: a stored date as day/month/year ("13/12/2026"), a stored text as
 // it stands, Null as the empty text.
 QString analysisDateText(const QVariant& stored);
-// The analysis date as the save stores it: Null for an empty box, a date for a day/month/year or year-month-day
-// text, otherwise the text as typed.
-QVariant analysisDateValue(const QString& typed);
-
 // The message when a required box is empty: the save stops before anything is written.
 QString emptyBoxMessage(const QString& label);
 // The message when no item has the number typed in a find or delete box.

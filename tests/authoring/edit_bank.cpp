@@ -13,13 +13,17 @@ namespace velloq::test {
 
 using namespace Qt::StringLiterals;
 
-EditBank::EditBank(bool fileMode, int subjectNo)
-    : subject{subjectNo, u"ค21101"_s, fileMode ? u"O"_s : u"P"_s, u"5"_s},
+EditBank::EditBank(bool fileMode, int subjectNo, const QString& choices)
+    : subject{subjectNo, u"ค21101"_s, fileMode ? u"O"_s : u"P"_s, choices},
       items(app.db(), app.store.settings().contentFolder(), app.store.settings().contentKey, subject) {
-    app.store.addSubject(subjectNo, subject.nameCode, u"ม.1"_s, subject.kind, u"T"_s, u"5"_s);
+    app.store.addSubject(subjectNo, subject.nameCode, u"ม.1"_s, subject.kind, u"T"_s, choices);
+    for (const QString& c : categories())
+        QVERIFY(app.db().insertRow(u"Osubject"_s, {u"subject_obj"_s}, {c}).isOk());
     app.state.subject_no = subjectNo;
     app.state.subject_code = subject.nameCode;
 }
+
+QStringList EditBank::categories() { return {u"ความรู้ความจำ"_s, u"ความเข้าใจ"_s, u"การนำไปใช้"_s}; }
 
 void EditBank::addItems(int n) {
     for (int i = 1; i <= n; ++i) {
@@ -34,13 +38,17 @@ void EditBank::addItems(int n) {
 }
 
 void EditBank::setLabels(const QString& number) {
+    const int fields[] = {item::an0, item::an1, item::an2, item::an3};
+    const QString labels[] = {u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s};
+    for (int k = 0; k < 4; ++k) setField(number, fields[k], labels[k]);
+}
+
+void EditBank::setField(const QString& number, int ordinal, const QVariant& value) {
     auto rs = app.db().openTable(subject.table(), {equals(u"no1"_s, number)});
     QVERIFY(rs && !rs.value()->eof());
     RecordSet& r = *rs.value();
     QVERIFY(r.edit().isOk());
-    const int fields[] = {item::an0, item::an1, item::an2, item::an3};
-    const QString labels[] = {u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s};
-    for (int k = 0; k < 4; ++k) QVERIFY(r.setField(fields[k], labels[k]).isOk());
+    QVERIFY(r.setField(ordinal, value).isOk());
     QVERIFY(r.update().isOk());
 }
 

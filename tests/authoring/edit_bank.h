@@ -22,13 +22,17 @@ namespace velloq::test {
 // mode items carry the same texts in their records.
 class EditBank {
 public:
-    explicit EditBank(bool fileMode, int subjectNo = 12);
+    // The category table holds the texts of categories().
+    explicit EditBank(bool fileMode, int subjectNo = 12, const QString& choices = QStringLiteral("5"));
+    static QStringList categories();
 
     // Items "001" … n tagged "1" … n; the correct choice is 1.
     void addItems(int n);
     void addPlainItem(const QString& number, const QString& tag);
     // Gives a file-mode item the choice labels "(ก)." … "(ง).".
     void setLabels(const QString& number);
+    // Sets one field of the stored item with that number.
+    void setField(const QString& number, int ordinal, const QVariant& value);
 
     EditItemScreen* openEditScreen();
     template <typename T>

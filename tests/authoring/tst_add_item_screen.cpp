@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "add_fixture.h"
 #include "app_fixture.h"
 #include "bank/add_item_rules.h"
 #include "authoring/add_item_screen.h"
@@ -21,68 +23,17 @@
 #include "content/content_file.h"
 #include "item_fixture.h"
 #include "richtext/rich_text_box.h"
+#include "screenshot_check.h"
 #include "store/record_set.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;
+using velloq::test::AddFixture;
 using velloq::test::AppFixture;
 
 namespace {
 
 const QString kForm = u"Form13"_s;
-
-// A controller on the add screen of one subject, with two categories in Osubject.
-class AddFixture {
-  public:
-    explicit AddFixture(int subjectNo = 12, const QString& kind = u"O"_s, const QString& choices = u"4"_s) {
-        app.store.addSubject(subjectNo, u"ค21101"_s, u"ม.1"_s, kind, u"T"_s, choices);
-        for (const QString& c : {u"ความรู้ความจำ"_s, u"ความเข้าใจ"_s, u"ความรู้ความจำ"_s})
-            QVERIFY(app.db().insertRow(u"Osubject"_s, {u"subject_obj"_s}, {c}).isOk());
-        app.state.user_role = true;
-        app.state.subject_no = subjectNo;
-        subject = Subject{subjectNo, u"ค21101"_s, kind, choices};
-    }
-
-    AddItemScreen* open() {
-        screen = qobject_cast<AddItemScreen*>(app.show(kForm));
-        return screen;
-    }
-    template <typename T = QLineEdit>
-    T* control(const QString& name) const {
-        return app.control<T>(kForm, name);
-    }
-    RichTextBox* box(const QString& name) const { return control<RichTextBox>(name); }
-    QString text(const QString& name) const { return control<QLineEdit>(name)->text(); }
-    void type(const QString& name, const QString& text) const { control<QLineEdit>(name)->setText(text); }
-    void click(const QString& name) const { control<QPushButton>(name)->click(); }
-    void trigger(const QString& action) const {
-        QAction* a = screen->findChild<QAction*>(action);
-        QVERIFY2(a, qPrintable(action));
-        a->trigger();
-    }
-    ContentPaths paths() { return ContentPaths(app.store.settings().contentFolder()); }
-    QString key() { return app.store.settings().contentKey; }
-
-    // Fills stem and choices (index 0 the stem, 1 … 5 the choices; a missing entry stays empty) and picks `picked`.
-    void fill(const QStringList& texts, int picked) const {
-        const QString boxes[] = {u"RichTextBox1"_s, u"RichTextBox2"_s, u"RichTextBox3"_s,
-                                 u"RichTextBox4"_s, u"RichTextBox5"_s, u"RichTextBox7"_s};
-        for (int i = 0; i < 6; ++i) box(boxes[i])->setText(texts.value(i));
-        if (picked > 0) control<QRadioButton>(u"Option%1"_s.arg(picked))->click();
-    }
-
-    // The one record of the subject with that number.
-    std::unique_ptr<RecordSet> record(const QString& number) {
-        auto rs = app.db().openTable(subject.table(), {equals(u"no1"_s, number)});
-        if (!rs || rs.value()->eof()) return nullptr;
-        return std::move(rs.value());
-    }
-    QStringList contentFiles() { return QDir(paths().folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
-    AppFixture app;
-    Subject subject;
-    AddItemScreen* screen = nullptr;
-};
 
 // The picture and passage windows of the add screen, registered when the program does not register them yet.
 void registerWindows(AppFixture& app) {
@@ -580,19 +531,39 @@ class TestAddItemScreen : public QObject {
         }
     }
 
+    // The teacher is asked first, with the number of items that take new numbers; Cancel changes nothing.
+    void orderByObjective_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
     void orderByObjective() {
+        QFETCH(bool, agree);
         AddFixture f;
         test::ItemFixture items(f.app.db(), f.paths().folder(), f.key(), f.subject);
         QVERIFY(items.add(u"001"_s, u"A"_s, 2));
         QVERIFY(items.add(u"002"_s, u"B"_s, 1));
         QVERIFY(items.add(u"003"_s, u"C"_s, 1));
+        const QStringList files = f.contentFiles();
         QVERIFY(f.open());
         QCOMPARE(f.text(u"Text1"_s), u"004"_s);
+        f.app.dialogs.answerQuestion(agree);
         f.trigger(u"mbeo1"_s);
-        QCOMPARE(f.app.dialogs.messages(), QStringList{u"เรียบร้อยแล้ว"_s});
-        QCOMPARE(items.itemsInTableOrder(), (QStringList{u"003=A"_s, u"001=B"_s, u"002=C"_s}));
-        QCOMPARE(items.contentOf(u"001"_s).section(u'|', 0, 1), u"stem of B|choice 1 of B"_s);
-        // The most recently stored record is now 002; the proposal follows the highest number.
+        const auto& question = f.app.dialogs.shown().front();
+        QCOMPARE(question.kind, test::ScriptedDialogs::Kind::Question);
+        QCOMPARE(question.title, u"เรียงตามจุดประสงค์"_s);
+        QVERIFY2(question.text.contains(u"ทั้ง 3 ข้อ"_s), qPrintable(question.text));
+        if (agree) {
+            QCOMPARE(f.app.dialogs.messages(), QStringList{u"เรียบร้อยแล้ว"_s});
+            QCOMPARE(items.itemsInTableOrder(), (QStringList{u"003=A"_s, u"001=B"_s, u"002=C"_s}));
+            QCOMPARE(items.contentOf(u"001"_s).section(u'|', 0, 1), u"stem of B|choice 1 of B"_s);
+        } else {
+            QVERIFY(f.app.dialogs.messages().isEmpty());
+            QCOMPARE(items.itemsInTableOrder(), (QStringList{u"001=A"_s, u"002=B"_s, u"003=C"_s}));
+            QCOMPARE(items.contentOf(u"001"_s).section(u'|', 0, 1), u"stem of A|choice 1 of A"_s);
+            QCOMPARE(f.contentFiles(), files);
+        }
+        // After the ordering the most recently stored record is 002; the proposal follows the highest number.
         QCOMPARE(f.text(u"Text1"_s), u"004"_s);
         VELLOQ_VERIFY_DIALOGS(f.app.dialogs);
     }
@@ -604,11 +575,22 @@ class TestAddItemScreen : public QObject {
         QVERIFY(items.add(u"002"_s, u"B"_s, 1));
         QVERIFY(QFile::remove(f.paths().choice(12, u"001"_s, 3)));
         QVERIFY(f.open());
+        f.app.dialogs.answerQuestion(true);
         f.trigger(u"mbeo1"_s);
-        QCOMPARE(f.app.dialogs.shown().size(), size_t(1));
-        QCOMPARE(f.app.dialogs.shown().front().icon, Dialogs::Icon::Warning);
+        QCOMPARE(f.app.dialogs.shown().size(), size_t(2));
+        QCOMPARE(f.app.dialogs.shown().back().icon, Dialogs::Icon::Warning);
         QVERIFY(f.app.dialogs.lastMessage().contains(u"m120013.rtf"_s));
         QCOMPARE(items.itemsInTableOrder(), (QStringList{u"001=A"_s, u"002=B"_s}));
+        VELLOQ_VERIFY_DIALOGS(f.app.dialogs);
+    }
+
+    void orderingAnEmptySubjectAsksNothing() {
+        AddFixture f;
+        QVERIFY(f.open());
+        f.trigger(u"mbeo1"_s);
+        QCOMPARE(f.app.dialogs.messages(), QStringList{u"เรียบร้อยแล้ว"_s});
+        QCOMPARE(f.app.dialogs.shown().size(), size_t(1));
+        VELLOQ_VERIFY_DIALOGS(f.app.dialogs);
     }
 
     void mainMenuOpensTheAddScreenAndItLeavesToLogin() {
@@ -650,6 +632,17 @@ class TestAddItemScreen : public QObject {
         f.type(u"Text24"_s, u"หาปริพันธ์จำกัดเขตของพหุนาม"_s);
         test::saveScreenshot(f.screen, u"add_item_screen"_s);
         QVERIFY(QFile::exists(QStringLiteral(VELLOQ_BINARY_DIR) + u"/screenshots/add_item_screen.png"_s));
+        // What the teacher sees there: the Thai stem with its symbols drawn, the picked answer, the numbers typed.
+        QVERIFY(stem->text().startsWith(u"ถ้า f(x) = x² − 4x + 3"_s));
+        QVERIFY(f.control<QRadioButton>(u"Option2"_s)->isChecked());
+        QCOMPARE(f.box(u"RichTextBox6"_s)->text(), u"4/3"_s);
+        QCOMPARE(f.text(u"Text1"_s), u"007"_s);
+        QCOMPARE(f.text(u"Text21"_s), u"0.62"_s);
+        for (const QString& b : {u"RichTextBox1"_s, u"RichTextBox3"_s, u"RichTextBox6"_s, u"RichTextBox7"_s})
+            QVERIFY2(test::inkPixels(f.box(b)) > 20, qPrintable(b));
+        QVERIFY(test::inkPixels(f.control<QLabel>(u"Label2"_s)) > 20);  // the heading "รายการเพิ่มข้อสอบ"
+        f.box(u"RichTextBox5"_s)->clear();
+        QCOMPARE(test::inkPixels(f.box(u"RichTextBox5"_s)), 0);  // an empty box draws nothing
     }
 
   private:

@@ -6,6 +6,7 @@
 
 #include "bank/item_edit_rules.h"
 #include "edit_bank.h"
+#include "screenshot_check.h"
 #include "store/database.h"
 
 using namespace velloq;
@@ -38,6 +39,9 @@ private slots:
         QCOMPARE(window->findChild<QAction*>(u"msubject12"_s)->text(), u"ลบรายวิชาที่เลือก"_s);
         QCOMPARE(window->findChild<QAction*>(u"msubject13"_s)->text(), u"ลบรายวิชาเป็นรายข้อ"_s);
         test::saveScreenshot(window, u"delete_subject_window"_s);
+        // The screenshot shows the label and the subject code drawn.
+        QVERIFY(test::inkPixels(bank.control<QLabel>(kForm, u"Label14"_s)) > 20);
+        QVERIFY(code->isVisible());
     }
 
     void deleteAllEmptiesTheSubject() {

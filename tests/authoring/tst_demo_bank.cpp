@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "screenshot_check.h"
 #include "bank/demo_bank.h"
 #include "authoring/edit_item_screen.h"
 #include "authoring/item_form.h"
@@ -129,12 +130,17 @@ private slots:
         app.control<QPushButton>(u"Form14"_s, u"Command3"_s)->click();
         QCOMPARE(screen->form()->stem()->text(), u"ถ้า x2 − 5x + 6 = 0 แล้ว x มีค่าเท่าใด"_s);
         test::saveScreenshot(screen, u"edit_item_screen"_s);
+        QCOMPARE(app.control<QLineEdit>(u"Form14"_s, u"Text1"_s)->text(), u"002"_s);
+        QVERIFY(test::inkPixels(screen->form()->stem()) > 20);
+        QVERIFY(test::inkPixels(screen->form()->choice(1)) > 0);
         app.control<QPushButton>(u"Form14"_s, u"Command3"_s)->click();
         // The picture item: the stem holds the picture, and the screen says the item has a picture file.
         QCOMPARE(app.dialogs.messages(), QStringList{u"มีรูปภาพ"_s});
         QVERIFY(screen->form()->stem()->toPlainText().contains(QChar::ObjectReplacementCharacter));
         QVERIFY(!app.state.picture_paths[1].isEmpty());
         test::saveScreenshot(screen, u"edit_item_screen_picture"_s);
+        QCOMPARE(app.control<QLineEdit>(u"Form14"_s, u"Text1"_s)->text(), u"003"_s);
+        QVERIFY(test::inkPixels(screen->form()->stem()) > 100);  // the picture is drawn
         app.control<QPushButton>(u"Form14"_s, u"Command3"_s)->click();
         QVERIFY(app.state.current_passage_path.endsWith(u"mass1004.rtf"_s));
         QCOMPARE(screen->form()->choice(2)->text(), u"16"_s);

@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(bank.field(n, item::p5).toString(), u"0.2"_s);
         QCOMPARE(bank.field(n, item::an0).toString(), u"(A)."_s);
         QCOMPARE(bank.field(n, item::anadate).toDate(), QDate(2026, 2, 1));
-        QCOMPARE(bank.field(n, item::ana_detail1).toString(), u"แบบทดสอบความคิด"_s);
+        QCOMPARE(bank.field(n, item::ana_detail1).toString(), EditBank::categories()[2]);
         QCOMPARE(bank.field(n, item::pic1).toString(), u"/pictures/stem.png"_s);
         QVERIFY(!bank.field(n, item::pic2).isValid());
         QCOMPARE(bank.app.state.edit_picture_paths[1], QString());

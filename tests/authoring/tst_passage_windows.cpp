@@ -14,6 +14,7 @@
 #include "richtext/rich_text_box.h"
 #include "richtext/rtf.h"
 #include "rtf_fixtures.h"
+#include "screenshot_check.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;
@@ -363,12 +364,15 @@ void TestPassageWindows::screenshots() {
         "\\'c3\\'d9\\'bb\\'CA\\'D2\\'C1\\'E0\\'CB\\'C5\\'D5\\'E8\\'C2\\'C1 {\\f1 D}ABC {\\i a}{\\super 2} + "
         "{\\i b}{\\super 2} = {\\i c}{\\super 2}"));
     test::saveScreenshot(p.app.host->find(kAdd), u"passage_window_form21"_s);
+    QVERIFY(p.box(kAdd)->text().startsWith(u"เรื่องหน้าน"_s));
+    QVERIFY(test::inkPixels(p.box(kAdd)) > 100);
     p.click(kAdd, u"Command3"_s);
     const QString passage = p.rtfFile(p.contentFolder() + u"/mass12007.rtf"_s, u"เนื้อเรื่องของข้อ 007 ∑ π"_s);
     QVERIFY(p.openEditor(passage));
     AppFixture::settle();
     test::saveScreenshot(p.app.host->find(kEdit), u"passage_window_form23"_s);
     QCOMPARE(p.box(kEdit)->text(), u"เนื้อเรื่องของข้อ 007 ∑ π"_s);
+    QVERIFY(test::inkPixels(p.box(kEdit)) > 20);
 }
 
 QTEST_MAIN(TestPassageWindows)

@@ -10,6 +10,7 @@
 #include "authoring/picture_window.h"
 #include "recording_dialogs.h"
 #include "rtf_fixtures.h"
+#include "screenshot_check.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;
@@ -280,10 +281,14 @@ void TestPictureWindows::screenshots() {
     QVERIFY(p.open(u"Form17"_s, {1}));
     p.click(u"Form17"_s, u"Command1"_s);
     test::saveScreenshot(p.app.host->find(u"Form17"_s), u"picture_window_form17"_s);
+    QVERIFY(p.view(u"Form17"_s)->hasPicture());
+    QVERIFY(test::inkPixels(p.view(u"Form17"_s)) > 20);
     p.app.state.picture_paths[1] = p.app.store.path(u"missing-picture.bmp"_s);
     QVERIFY(p.open(u"Form18"_s, {1}));
     test::saveScreenshot(p.app.host->find(u"Form18"_s), u"picture_window_form18_missing"_s);
     QVERIFY(!p.view(u"Form18"_s)->message().isEmpty());
+    QVERIFY(p.view(u"Form18"_s)->message().contains(u"missing-picture.bmp"_s));
+    QVERIFY(test::inkPixels(p.view(u"Form18"_s)) > 20);  // the message is drawn where the picture would be
 }
 
 QTEST_MAIN(TestPictureWindows)

@@ -20,6 +20,7 @@
 #include "richtext/font_family.h"
 #include "richtext/rich_text_box.h"
 #include "rtf_fixtures.h"
+#include "screenshot_check.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;
@@ -504,7 +505,14 @@ void TestRichTextToolbar::screenshot() {
     desk.window.resize(760, 220);
     test::saveScreenshot(&desk.window, u"rich_text_toolbar"_s);
     test::saveScreenshot(desk.toolbars.first()->palette(), u"symbol_palette"_s);
-    QVERIFY(!desk.window.grab().isNull());
+    // The Thai text with its formula is drawn, and the palette shows its symbols.
+    QVERIFY(box->text().startsWith(u"ถ้า x2 + y2 = 25"_s));
+    QVERIFY(test::inkPixels(box) > 100);
+    QVERIFY(desk.toolbars.first()->palette()->isVisible());
+    QAbstractButton* alpha = desk.toolbars.first()->palette()->symbolButton(u"α"_s);
+    QVERIFY(alpha);
+    QCOMPARE(alpha->text(), u"α"_s);
+    QVERIFY(test::inkPixels(alpha) > 0);
 }
 
 QTEST_MAIN(TestRichTextToolbar)
