@@ -49,7 +49,7 @@ private slots:
 
     void brokenFileGivesDefaultsAndAMessage_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe[[[=\x00garbage", 18);
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe[[[=\x00garbage", 16);
         QTest::newRow("no section") << QByteArray("StorePassword=x\n");
         QTest::newRow("unterminated section") << QByteArray("[velloq\nStorePassword=x\n");
         QTest::newRow("not key=value") << QByteArray("[velloq]\nthis is not a setting\n");
