@@ -33,7 +33,8 @@ static void BM_DeleteFirstOf999(benchmark::State& state) {
         items.reset();
         store = bank999(&items, false);
         state.ResumeTiming();
-        auto r = deleteItemAndRenumber(store->db(), items->subject, items->paths, 0, QStringLiteral("001"));
+        const QString first = QStringLiteral("001");
+        auto r = deleteItemAndRenumber(store->db(), items->subject, items->paths, items->idOf(first), first);
         if (!r) state.SkipWithError(r.message().toUtf8().constData());
     }
 }

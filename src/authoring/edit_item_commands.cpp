@@ -83,8 +83,8 @@ Status EditItemScreen::writeItem() {
         if (!st.edit_picture_paths[slot].isEmpty()) f[kPictureFields[slot - 1]] = st.edit_picture_paths[slot];
 
     BankProgressDialog progress(this, u"แก้ไขข้อสอบ"_s);
-    return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->absolutePosition(),
-                            write, progress.callback());
+    return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->rowId(), write,
+                            progress.callback());
 }
 
 void EditItemScreen::saveItem() {
@@ -123,7 +123,7 @@ void EditItemScreen::deleteItem() {
     const QString number = m_items->text(item::no1);
     Result<DeleteOutcome> outcome = [&] {
         BankProgressDialog progress(this, u"ลบข้อมูล"_s);
-        return deleteItemAndRenumber(*ctx().db, m_subject, m_paths, position, number, progress.callback());
+        return deleteItemAndRenumber(*ctx().db, m_subject, m_paths, m_items->rowId(), number, progress.callback());
     }();
     m_items->refresh();
     if (!outcome) {
