@@ -272,21 +272,21 @@ BankChange::~BankChange() {
     if (m_stateFd >= 0) ::close(m_stateFd);
 }
 
-Status BankChange::own() {
-    if (m_stateFd >= 0) return Status::ok();
+int BankChange::own() {
+    if (m_stateFd >= 0) return 0;
     // The state file is created and locked under a name of its own and only then given the name recovery looks
     // for, so no recovery ever sees it unlocked while this change runs.
     const QString creating = QDir(m_folder).filePath(kPrefix + m_id + kCreatingSuffix);
     const int fd = ::open(encoded(creating).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Status::error(fileErrorMessage(QStringLiteral("สร้าง"), creating, errno));
+    if (fd < 0) return errno;
     if (::flock(fd, LOCK_EX) != 0 || !renameOver(creating, stateFile(m_folder, m_id))) {
         const int error = errno;
         ::close(fd);
         ::unlink(encoded(creating).constData());
-        return Status::error(fileErrorMessage(QStringLiteral("สร้าง"), creating, error));
+        return error;
     }
     m_stateFd = fd;
-    return Status::ok();
+    return 0;
 }
 
 QString BankChange::tempName() {
@@ -294,7 +294,7 @@ QString BankChange::tempName() {
 }
 
 Status BankChange::stage(const QString& finalPath, const QByteArray& content, const QString& key) {
-    if (Status s = own(); !s) return s;
+    if (const int error = own()) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath, error));
     const QString temp = tempName();
     QByteArray bytes = content;
     if (!key.isEmpty()) ItemCipher().apply(bytes, key);
@@ -337,8 +337,10 @@ Status BankChange::commit(const std::function<Status()>& recordChanges) {
             targets.insert(target);
         }
         if (!m_ops.empty()) {
-            s = own();
-            if (s) s = ensureJournal(m_db);
+            if (const int error = own())
+                return Status::error(
+                    QStringLiteral("เขียนแฟ้มในโฟลเดอร์ %1 ไม่ได้ เพราะ%2").arg(m_folder, fileErrorReason(error)));
+            s = ensureJournal(m_db);
             if (s)
                 s = m_db.exec(QStringLiteral("INSERT INTO \"MSysVelloqJournal\" (phase, ops) VALUES (1, ?)"),
                               {QString::fromUtf8(toJson(m_id, m_ops))});

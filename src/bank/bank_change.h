@@ -61,8 +61,8 @@ public:
     };
 
 private:
-    // Creates the change's state file and locks it, once.
-    Status own();
+    // Creates the change's state file and locks it, once; the system's error number when that fails, else 0.
+    int own();
     void abandon();
     QString tempName();
 

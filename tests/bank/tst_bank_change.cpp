@@ -131,6 +131,7 @@ private slots:
         const Status s = change.stage(QDir(folder).filePath(QStringLiteral("n7001.rtf")), "{\\rtf1 x}", QString());
         QVERIFY(!s.isOk());
         QVERIFY2(s.message().contains(QStringLiteral("ไม่มีโฟลเดอร์ที่เก็บแฟ้ม")), qPrintable(s.message()));
+        QVERIFY(s.message().startsWith(QStringLiteral("เขียนแฟ้ม ") + QDir(folder).filePath(QStringLiteral("n7001.rtf"))));
     }
 
     // A content folder on a disk that is full: the stage fails, names the reason and the file, and leaves nothing.
