@@ -32,8 +32,10 @@ static void BM_DeleteFirstOf999(benchmark::State& state) {
         state.PauseTiming();  // building and removing the bank is not measured
         items.reset();
         store = bank999(&items, false);
+        const QString first = QStringLiteral("001");
+        const qint64 id = items->idOf(first);
         state.ResumeTiming();
-        auto r = deleteItemAndRenumber(store->db(), items->subject, items->paths, 0, QStringLiteral("001"));
+        auto r = deleteItemAndRenumber(store->db(), items->subject, items->paths, id, first);
         if (!r) state.SkipWithError(r.message().toUtf8().constData());
     }
 }

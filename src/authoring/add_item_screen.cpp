@@ -21,6 +21,7 @@
 #include "authoring/menu_shortcuts.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
+#include "bank/items.h"
 #include "bank/objective_order.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -266,7 +267,16 @@ void AddItemScreen::continueFromLastItem(bool afterSave) {
         }
     }
     if (last && afterSave) ctx().dialogs->message(this, itemCountMessage(*last));
-    m_number->setText(proposedItemNumber(last, m_number->text()));
+    proposeNextNumber();
+}
+
+void AddItemScreen::proposeNextNumber() {
+    const Result<QString> next = SubjectItems(*ctx().bank, m_subject).nextFreeNumber();
+    if (!next) {
+        showError(next.message());
+        return;
+    }
+    if (!next.value().isEmpty()) m_number->setText(next.value());
 }
 
 ItemDraft AddItemScreen::readDraft() {
@@ -370,9 +380,7 @@ void AddItemScreen::orderByObjective() {
     }
     ctx().dialogs->message(this, u"เรียบร้อยแล้ว"_s);
     // The items are now numbered 001 … N: the next one takes the number after the highest.
-    const int count = ordered.value();
-    m_number->setText(
-        proposedItemNumber(count > 0 ? std::optional<QString>(itemNumberText(count)) : std::nullopt, m_number->text()));
+    proposeNextNumber();
 }
 
 void AddItemScreen::openPictureWindow(int slot) {

@@ -56,6 +56,8 @@ class AddItemScreen : public Screen {
     void continueFromLastItem(bool afterSave);
     // The number of the most recently stored item, nullopt for an empty table; the labels of that item in `labels`.
     std::optional<QString> lastStoredItem(QStringList* labels);
+    // Proposes the number after the subject's highest item number (the box keeps its text after 999).
+    void proposeNextNumber();
     ItemDraft readDraft();
     void clearAfterSave(bool fileMode);
     void openPictureWindow(int slot);

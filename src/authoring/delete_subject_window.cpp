@@ -96,12 +96,12 @@ void DeleteSubjectWindow::deleteOneItem() {
                                Dialogs::Icon::Information);
         return;
     }
-    const int position = rs.absolutePosition();
+    const qint64 id = rs.rowId();
     if (!ctx().dialogs->question(this, u"ต้องการลบข้อมูลใช่หรือไม่"_s, u"ลบข้อมูล"_s)) return;
     const ContentPaths paths(ctx().settings->contentFolder());
     Result<DeleteOutcome> outcome = [&] {
         BankProgressDialog progress(this, u"ลบข้อมูล"_s);
-        return deleteItemAndRenumber(*ctx().db, subject.value(), paths, position, rs.text(item::no1),
+        return deleteItemAndRenumber(*ctx().db, subject.value(), paths, id, rs.text(item::no1),
                                      progress.callback());
     }();
     if (!outcome) {

@@ -70,7 +70,7 @@ ItemDraft EditItemScreen::readDraft() {
 
 Status EditItemScreen::writeItem(const ItemDraft& draft) {
     BankProgressDialog progress(this, u"แก้ไขข้อสอบ"_s);
-    return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->absolutePosition(),
+    return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->rowId(),
                             savedItemWrite(m_subject, m_stored, draft), progress.callback());
 }
 
@@ -119,7 +119,7 @@ void EditItemScreen::deleteItem() {
     const QString number = m_items->text(item::no1);
     Result<DeleteOutcome> outcome = [&] {
         BankProgressDialog progress(this, u"ลบข้อมูล"_s);
-        return deleteItemAndRenumber(*ctx().db, m_subject, m_paths, position, number, progress.callback());
+        return deleteItemAndRenumber(*ctx().db, m_subject, m_paths, m_items->rowId(), number, progress.callback());
     }();
     m_items->refresh();
     if (!outcome) {

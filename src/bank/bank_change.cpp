@@ -6,71 +6,157 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "content/content_file.h"
 #include "content/item_cipher.h"
-#include "platform/safe_file.h"
 #include "store/database.h"
-#include "store/record_set.h"
 
 namespace velloq {
 
 namespace {
 
 const QString kJournalTable = QStringLiteral("MSysVelloqJournal");
-const QString kTempPrefix = QStringLiteral(".velloq-");
-const QString kTempSuffix = QStringLiteral(".tmp");
+// Every file of a change is named ".velloq-" + change name + ...: the state file ".lock" (".locking" while it is
+// being created), the temporaries "." + n + ".tmp".
+const QString kPrefix = QStringLiteral(".velloq-");
+const QString kStateSuffix = QStringLiteral(".lock");
+const QString kCreatingSuffix = QStringLiteral(".locking");
+
+// How far the file work of a committed change has got, as kept in its state file (empty: as its journal row says).
+enum Phase : char { Committed = '1', SourcesMoved = '2', Placed = '3' };
 
 QString missingFileMessage(const QString& path) {
     return QStringLiteral("ไม่พบแฟ้ม %1 (%2) จึงยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ").arg(describeContentFile(path), path);
 }
 
-QString fileErrorMessage(const QString& what, const QString& path) {
-    return QStringLiteral("%1แฟ้ม %2 ไม่ได้").arg(what, path);
+QString fileErrorMessage(const QString& what, const QString& path, int error) {
+    return QStringLiteral("%1แฟ้ม %2 ไม่ได้ เพราะ%3").arg(what, path, fileErrorReason(error));
 }
+
+QString sharedTargetMessage(const QString& path) {
+    return QStringLiteral("ข้อสอบสองข้อจะใช้แฟ้ม %1 ร่วมกัน จึงยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ\n"
+                          "กรุณาตรวจสอบหมายเลขข้อที่ซ้ำกันในวิชานี้")
+        .arg(path);
+}
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 // Makes the renames in a folder durable.
 void syncFolder(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
 bool renameOver(const QString& from, const QString& to) {
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    return ::rename(a.constData(), b.constData()) == 0;
+    return ::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
-QJsonArray toJson(const std::vector<BankChange::FileOp>& ops) {
-    QJsonArray out;
+// Writes the bytes to a new file, durably; on failure the file is gone and the reason is returned.
+Status writeNewFile(const QString& path, const QByteArray& bytes, const QString& shownName) {
+    const QByteArray name = encoded(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), shownName, errno));
+    qint64 done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error) return Status::ok();
+    ::unlink(name.constData());
+    return Status::error(fileErrorMessage(QStringLiteral("เขียน"), shownName, error));
+}
+
+// The name of the change a file of the content folder belongs to, or "" when it is no change's file.
+QString changeOf(const QString& fileName) {
+    if (!fileName.startsWith(kPrefix)) return QString();
+    const QString rest = fileName.mid(kPrefix.size());
+    return rest.section(u'.', 0, 0);
+}
+
+QString stateFile(const QString& folder, const QString& change) {
+    return QDir(folder).filePath(kPrefix + change + kStateSuffix);
+}
+
+// Whether a running program holds the lock of the change.
+bool changeIsRunning(const QString& folder, const QString& change) {
+    for (const QString& suffix : {kStateSuffix, kCreatingSuffix}) {
+        const QString path = QDir(folder).filePath(kPrefix + change + suffix);
+        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (held) return true;
+    }
+    return false;
+}
+
+void writePhase(int fd, Phase phase) {
+    if (fd < 0) return;
+    const char c = phase;
+    if (::pwrite(fd, &c, 1, 0) == 1) ::fdatasync(fd);
+}
+
+char readPhase(int fd) {
+    char c = 0;
+    if (fd < 0 || ::pread(fd, &c, 1, 0) != 1) return 0;
+    return c;
+}
+
+struct Journal {
+    QString change;  // empty for a journal written before changes had names
+    std::vector<BankChange::FileOp> ops;
+};
+
+QByteArray toJson(const QString& change, const std::vector<BankChange::FileOp>& ops) {
+    QJsonArray array;
     for (const auto& op : ops) {
         QJsonObject o;
         o[QStringLiteral("k")] = static_cast<int>(op.kind);
         o[QStringLiteral("f")] = op.from;
         o[QStringLiteral("t")] = op.temp;
         o[QStringLiteral("d")] = op.to;
-        out.append(o);
+        array.append(o);
     }
-    return out;
+    QJsonObject top;
+    top[QStringLiteral("change")] = change;
+    top[QStringLiteral("ops")] = array;
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }
 
-std::vector<BankChange::FileOp> fromJson(const QByteArray& text) {
-    std::vector<BankChange::FileOp> ops;
-    const QJsonArray array = QJsonDocument::fromJson(text).array();
+Journal fromJson(const QByteArray& text) {
+    Journal j;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    QJsonArray array = doc.array();
+    if (doc.isObject()) {
+        j.change = doc.object()[QStringLiteral("change")].toString();
+        array = doc.object()[QStringLiteral("ops")].toArray();
+    }
     for (const QJsonValue& v : array) {
         const QJsonObject o = v.toObject();
-        ops.push_back({static_cast<BankChange::FileOp::Kind>(o[QStringLiteral("k")].toInt()),
-                       o[QStringLiteral("f")].toString(), o[QStringLiteral("t")].toString(),
-                       o[QStringLiteral("d")].toString()});
+        j.ops.push_back({static_cast<BankChange::FileOp::Kind>(o[QStringLiteral("k")].toInt()),
+                         o[QStringLiteral("f")].toString(), o[QStringLiteral("t")].toString(),
+                         o[QStringLiteral("d")].toString()});
     }
-    return ops;
+    return j;
 }
 
 Status ensureJournal(Database& db) {
@@ -84,7 +170,8 @@ Status moveSources(const std::vector<BankChange::FileOp>& ops, const BankChange:
     int done = 0;
     for (const auto& op : ops) {
         if (op.kind != BankChange::FileOp::Place && QFileInfo::exists(op.from) && !QFileInfo::exists(op.temp)) {
-            if (!renameOver(op.from, op.temp)) return Status::error(fileErrorMessage(QStringLiteral("ย้าย"), op.from));
+            if (!renameOver(op.from, op.temp))
+                return Status::error(fileErrorMessage(QStringLiteral("ย้าย"), op.from, errno));
         }
         if (progress) progress(BankChange::Stage::Sources, ++done, static_cast<int>(ops.size()));
     }
@@ -96,7 +183,8 @@ Status moveTargets(const std::vector<BankChange::FileOp>& ops, const BankChange:
     int done = 0;
     for (const auto& op : ops) {
         if (op.kind != BankChange::FileOp::Remove && QFileInfo::exists(op.temp)) {
-            if (!renameOver(op.temp, op.to)) return Status::error(fileErrorMessage(QStringLiteral("ย้าย"), op.temp));
+            if (!renameOver(op.temp, op.to))
+                return Status::error(fileErrorMessage(QStringLiteral("ย้าย"), op.temp, errno));
         }
         if (progress) progress(BankChange::Stage::Targets, ++done, static_cast<int>(ops.size()));
     }
@@ -117,39 +205,100 @@ QStringList foldersOf(const std::vector<BankChange::FileOp>& ops) {
     return folders;
 }
 
-Status finish(Database& db, qint64 id, int phase, const std::vector<BankChange::FileOp>& ops,
-              const BankChange::Progress& progress) {
+// Does the file work of a committed change from `phase` on, noting each finished phase in the state file (or,
+// for a journal without one, in the journal row).
+Status finishFiles(Database& db, qint64 id, char phase, int stateFd, const std::vector<BankChange::FileOp>& ops,
+                   const BankChange::Progress& progress) {
     const QStringList folders = foldersOf(ops);
-    if (phase <= 1) {
+    if (phase < SourcesMoved) {
         Status s = moveSources(ops, progress);
         if (!s) return s;
         for (const QString& f : folders) syncFolder(f);
-        s = db.exec(QStringLiteral("UPDATE \"MSysVelloqJournal\" SET phase = 2 WHERE id = ?"), {id});
-        if (!s) return s;
+        if (stateFd >= 0) {
+            writePhase(stateFd, SourcesMoved);
+        } else if (Status u = db.exec(QStringLiteral("UPDATE \"MSysVelloqJournal\" SET phase = 2 WHERE id = ?"), {id});
+                   !u) {
+            return u;
+        }
     }
-    Status s = moveTargets(ops, progress);
-    if (!s) return s;
-    for (const QString& f : folders) syncFolder(f);
-    return db.exec(QStringLiteral("DELETE FROM \"MSysVelloqJournal\" WHERE id = ?"), {id});
+    if (phase < Placed) {
+        Status s = moveTargets(ops, progress);
+        if (!s) return s;
+        for (const QString& f : folders) syncFolder(f);
+        writePhase(stateFd, Placed);
+    }
+    return Status::ok();
 }
+
+// Holds the lock that lets one recovery at a time work on a content folder: a lock on the folder itself.
+class RecoveryLock {
+public:
+    explicit RecoveryLock(const QString& folder)
+        : m_fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+    }
+    ~RecoveryLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    RecoveryLock(const RecoveryLock&) = delete;
+    RecoveryLock& operator=(const RecoveryLock&) = delete;
+
+private:
+    int m_fd;
+};
 
 }  // namespace
 
-BankChange::BankChange(Database& db, QString contentFolder) : m_db(db), m_folder(std::move(contentFolder)) {}
+QString fileErrorReason(int error) {
+    switch (error) {
+        case ENOSPC: return QStringLiteral("ที่ว่างในดิสก์เต็ม");
+        case EDQUOT: return QStringLiteral("ใช้พื้นที่ดิสก์เกินโควตาของผู้ใช้");
+        case EACCES:
+        case EPERM: return QStringLiteral("ไม่มีสิทธิ์เขียนในโฟลเดอร์นี้");
+        case EROFS: return QStringLiteral("ดิสก์นี้อ่านได้อย่างเดียว");
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("ไม่มีโฟลเดอร์ที่เก็บแฟ้ม");
+        case EFBIG: return QStringLiteral("แฟ้มใหญ่เกินขีดจำกัดของระบบ");
+        case EIO: return QStringLiteral("อ่านหรือเขียนดิสก์ผิดพลาด");
+        default: return QStringLiteral("ระบบแจ้งว่า %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+BankChange::BankChange(Database& db, QString contentFolder)
+    : m_db(db), m_folder(std::move(contentFolder)), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 BankChange::~BankChange() {
     if (!m_committed) abandon();
+    if (m_stateFd >= 0) ::close(m_stateFd);
+}
+
+int BankChange::own() {
+    if (m_stateFd >= 0) return 0;
+    // The state file is created and locked under a name of its own and only then given the name recovery looks
+    // for, so no recovery ever sees it unlocked while this change runs.
+    const QString creating = QDir(m_folder).filePath(kPrefix + m_id + kCreatingSuffix);
+    const int fd = ::open(encoded(creating).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    if (::flock(fd, LOCK_EX) != 0 || !renameOver(creating, stateFile(m_folder, m_id))) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(encoded(creating).constData());
+        return error;
+    }
+    m_stateFd = fd;
+    return 0;
 }
 
 QString BankChange::tempName() {
-    return QDir(m_folder).filePath(kTempPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + kTempSuffix);
+    return QDir(m_folder).filePath(kPrefix + m_id + u'.' + QString::number(++m_temps) + QStringLiteral(".tmp"));
 }
 
 Status BankChange::stage(const QString& finalPath, const QByteArray& content, const QString& key) {
+    if (const int error = own()) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath, error));
     const QString temp = tempName();
     QByteArray bytes = content;
     if (!key.isEmpty()) ItemCipher().apply(bytes, key);
-    if (!writeFileAtomically(temp, bytes)) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath));
+    if (Status s = writeNewFile(temp, bytes, finalPath); !s) return s;
     m_ops.push_back({FileOp::Place, QString(), temp, finalPath});
     if (m_progress) m_progress(Stage::Staging, static_cast<int>(m_ops.size()), 0);
     return Status::ok();
@@ -166,6 +315,7 @@ void BankChange::abandon() {
     for (const FileOp& op : m_ops)
         if (op.kind == FileOp::Place) QFile::remove(op.temp);
     m_ops.clear();
+    if (m_stateFd >= 0) QFile::remove(stateFile(m_folder, m_id));
 }
 
 Status BankChange::commit(const std::function<Status()>& recordChanges) {
@@ -176,54 +326,95 @@ Status BankChange::commit(const std::function<Status()>& recordChanges) {
         if (m_progress) m_progress(Stage::Records, 0, 1);
         Status s = recordChanges ? recordChanges() : Status::ok();
         if (!s) return s;
-        // The record changes may have added file work: every file to move or remove must be there.
-        for (const FileOp& op : m_ops)
-            if (op.kind != FileOp::Place && !QFileInfo::exists(op.from))
-                return Status::error(missingFileMessage(op.from));
+        // The record changes may have added file work: every file to move or remove must be there, and no two
+        // files may take one name.
+        QSet<QString> targets;
+        for (const FileOp& op : m_ops) {
+            if (op.kind != FileOp::Place && !QFileInfo::exists(op.from)) return Status::error(missingFileMessage(op.from));
+            if (op.kind == FileOp::Remove) continue;
+            const QString target = QFileInfo(op.to).absoluteFilePath();
+            if (targets.contains(target)) return Status::error(sharedTargetMessage(op.to));
+            targets.insert(target);
+        }
         if (!m_ops.empty()) {
+            if (const int error = own())
+                return Status::error(
+                    QStringLiteral("เขียนแฟ้มในโฟลเดอร์ %1 ไม่ได้ เพราะ%2").arg(m_folder, fileErrorReason(error)));
             s = ensureJournal(m_db);
-            if (s) {
-                const QByteArray ops = QJsonDocument(toJson(m_ops)).toJson(QJsonDocument::Compact);
+            if (s)
                 s = m_db.exec(QStringLiteral("INSERT INTO \"MSysVelloqJournal\" (phase, ops) VALUES (1, ?)"),
-                              {QString::fromUtf8(ops)});
-            }
+                              {QString::fromUtf8(toJson(m_id, m_ops))});
             if (!s) return s;
             id = m_db.lastInsertRowId();
         }
         s = tx.commit();
         if (!s) return s;
     }
+    // The change is made: from here on nothing is reported as its failure. File work that cannot be done now stays
+    // in the journal, and the state file says how far it got, for the next recovery.
     m_committed = true;
     if (m_progress) m_progress(Stage::Records, 1, 1);
-    Status s = m_ops.empty() ? Status::ok() : finish(m_db, id, 1, m_ops, m_progress);
+    if (!m_ops.empty() && finishFiles(m_db, id, Committed, m_stateFd, m_ops, m_progress)) {
+        // The journal row goes before the state file, so a journal row always has its state file.
+        if (m_db.exec(QStringLiteral("DELETE FROM \"MSysVelloqJournal\" WHERE id = ?"), {id}))
+            QFile::remove(stateFile(m_folder, m_id));
+    } else if (m_ops.empty() && m_stateFd >= 0) {
+        QFile::remove(stateFile(m_folder, m_id));
+    }
     if (m_progress) m_progress(Stage::Done, 1, 1);
-    return s;
+    return Status::ok();
 }
 
 Status recoverBankChanges(Database& db, const QString& contentFolder) {
+    RecoveryLock serialised(contentFolder);
+    QSet<QString> keep;  // changes whose files stay: running, or not yet completed
     if (db.tableNames().contains(kJournalTable)) {
         struct Pending {
             qint64 id;
-            int phase;
-            std::vector<BankChange::FileOp> ops;
+            char phase;
+            Journal journal;
         };
         std::vector<Pending> pending;
         Status s = db.query(QStringLiteral("SELECT id, phase, ops FROM \"MSysVelloqJournal\" ORDER BY id"), {},
                             [&pending](const QVariantList& row) {
-                                pending.push_back({row[0].toLongLong(), row[1].toInt(),
+                                pending.push_back({row[0].toLongLong(), row[1].toInt() >= 2 ? SourcesMoved : Committed,
                                                    fromJson(row[2].toString().toUtf8())});
                             });
         if (!s) return s;
         for (const Pending& p : pending) {
-            s = finish(db, p.id, p.phase, p.ops, {});
+            const QString change = p.journal.change;
+            if (!change.isEmpty() && changeIsRunning(contentFolder, change)) {
+                keep.insert(change);
+                continue;
+            }
+            // The owner is gone: this recovery takes the change over, holding its lock while it works.
+            int fd = -1;
+            char phase = p.phase;
+            if (!change.isEmpty()) {
+                fd = ::open(encoded(stateFile(contentFolder, change)).constData(), O_RDWR | O_CLOEXEC);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                    ::close(fd);  // its owner took it up again meanwhile: impossible, but never work beside it
+                    keep.insert(change);
+                    continue;
+                }
+                phase = std::max(phase, readPhase(fd));
+            }
+            s = finishFiles(db, p.id, phase, fd, p.journal.ops, {});
+            if (s) s = db.exec(QStringLiteral("DELETE FROM \"MSysVelloqJournal\" WHERE id = ?"), {p.id});
+            if (s && fd >= 0) QFile::remove(stateFile(contentFolder, change));
+            if (fd >= 0) ::close(fd);
             if (!s) return s;
         }
     }
-    // With every journal completed, the temporaries left are those of changes that never committed: no record
-    // names them.
-    const QStringList strays = QDir(contentFolder).entryList({kTempPrefix + u'*' + kTempSuffix},
-                                                             QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : strays) QFile::remove(QDir(contentFolder).filePath(name));
+    // With every journal completed, the files left are those of changes that never committed (no record names
+    // them) and of changes that are still running elsewhere, which stay.
+    const QDir folder(contentFolder);
+    const QStringList files = folder.entryList({kPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files) {
+        const QString change = changeOf(name);
+        if (change.isEmpty() || keep.contains(change) || changeIsRunning(contentFolder, change)) continue;
+        QFile::remove(folder.filePath(name));
+    }
     return Status::ok();
 }
 

@@ -19,6 +19,14 @@ class Database;
 // name, then every temporary name to its final name), which is safe for any permutation of names. A kill at any
 // moment leaves either the bank as before (nothing committed) or a journal that recoverBankChanges() completes at
 // the next start, so every record always names files that hold its own content.
+//
+// Several programs may work on one bank. A change owns a state file in the content folder for its whole life and
+// holds an exclusive lock on it (released by the system when the program ends, however it ends); the file also
+// records how far the file work has got. Its temporary files carry the change's name, so the recovery of another
+// program leaves alone every change whose owner is still running.
+//
+// The commit of the store transaction is the point of no return: a change that committed is reported as done,
+// whatever happens to its file work afterwards (what could not be finished is finished by the next recovery).
 class BankChange {
 public:
     // Where the work has got to, for progress displays: the stage and the steps done of the stage's total.
@@ -34,14 +42,15 @@ public:
     Status stage(const QString& finalPath, const QByteArray& content, const QString& key);
     // An existing file that takes a new name.
     void move(const QString& from, const QString& to);
-    // An existing file that goes away.
+    // An existing file that goes away with the change.
     void remove(const QString& path);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Runs `recordChanges` inside one store transaction (it may add file work with move() and remove()), checks
-    // that every file to move or remove exists, commits the records with the journal, and then does the file work.
-    // A failure before the transaction commits changes nothing.
+    // that every file to move or remove exists and that no two files take one name, commits the records with the
+    // journal, and then does the file work. A failure before the transaction commits changes nothing and is
+    // returned; after the commit the change is reported as done.
     Status commit(const std::function<Status()>& recordChanges);
 
     struct FileOp {
@@ -52,18 +61,27 @@ public:
     };
 
 private:
+    // Creates the change's state file and locks it, once; the system's error number when that fails, else 0.
+    int own();
     void abandon();
     QString tempName();
 
     Database& m_db;
     QString m_folder;
+    QString m_id;       // names the state file and the temporaries of this change
+    int m_stateFd = -1;  // the locked state file
+    int m_temps = 0;
     std::vector<FileOp> m_ops;
     Progress m_progress;
     bool m_committed = false;
 };
 
+// The reason a file operation failed, from the system's error number, in Thai ("ที่ว่างในดิสก์เต็ม").
+QString fileErrorReason(int error);
+
 // Completes the file work of a change that a kill interrupted after its records were committed, and removes the
-// temporaries of changes that never committed. Run once when the store is opened.
+// temporaries of changes that never committed. Changes whose owner is still running (their state file is locked)
+// are left to their owner. Run once when the store is opened; several programs may run it at once.
 Status recoverBankChanges(Database& db, const QString& contentFolder);
 
 }  // namespace velloq

@@ -48,7 +48,7 @@ Status addItem(Database& db, const Subject& subject, const ContentPaths& paths, 
     });
 }
 
-Status saveItem(Database& db, const Subject& subject, const ContentPaths& paths, const QString& key, int position,
+Status saveItem(Database& db, const Subject& subject, const ContentPaths& paths, const QString& key, qint64 id,
                 const ItemWrite& item, const BankChange::Progress& progress) {
     BankChange change(db, paths.folder());
     change.setProgress(progress);
@@ -57,9 +57,7 @@ Status saveItem(Database& db, const Subject& subject, const ContentPaths& paths,
         auto rs = db.openTable(subject.table());
         if (!rs) return rs.status();
         RecordSet& items = *rs.value();
-        if (!items.setAbsolutePosition(position) || items.text(item::no1) != item.number)
-            return Status::error(
-                staleItemMessage(item.number));
+        if (Status found = locateShownItem(items, id, item.number); !found) return found;
         if (Status s = items.edit(); !s) return s;
         if (Status s = setFields(items, item); !s) return s;
         return items.update();

@@ -34,9 +34,10 @@ QString duplicateItemMessage(const QString& number);
 Status addItem(Database& db, const Subject& subject, const ContentPaths& paths, const QString& key,
                const ItemWrite& item, const BankChange::Progress& progress = {});
 
-// Rewrites the item at `position` (table order), which must be numbered item.number: its content files are
-// replaced and its record updated with `fields`, all or nothing.
-Status saveItem(Database& db, const Subject& subject, const ContentPaths& paths, const QString& key, int position,
+// Rewrites the item whose record has identity `id` and which must still be numbered item.number, the number it had
+// when it was shown (otherwise nothing changes and the message says that another station deleted or renumbered it):
+// its content files are replaced and its record updated with `fields`, all or nothing.
+Status saveItem(Database& db, const Subject& subject, const ContentPaths& paths, const QString& key, qint64 id,
                 const ItemWrite& item, const BankChange::Progress& progress = {});
 
 }  // namespace velloq

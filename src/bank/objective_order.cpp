@@ -29,7 +29,7 @@ bool isStandardPassage(const QString& stored) {
 }
 
 struct Entry {
-    int position;    // table order
+    int position;    // in the record set, which is in number order
     QVariant objective;
     QString number;
 };
@@ -38,22 +38,22 @@ struct Entry {
 
 Result<int> orderItemsByObjective(Database& db, const Subject& subject, const ContentPaths& paths,
                                   const BankChange::Progress& progress) {
-    auto opened = db.openTable(subject.table());
-    if (!opened) return Result<int>(opened.status());
-    RecordSet& items = *opened.value();
-    std::vector<Entry> order;
-    for (int i = 0; !items.eof(); items.moveNext(), ++i)
-        order.push_back({i, items.field(item::nonum), items.text(item::no1)});
-    // Objective number first (an empty objective first of all), then the previous number.
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        const int c = compareValues(a.objective, b.objective);
-        if (c != 0) return c < 0;
-        return a.number < b.number;
-    });
-
+    int count = 0;
     BankChange change(db, paths.folder());
     change.setProgress(progress);
     Status s = change.commit([&]() -> Status {
+        // Read inside the change's transaction, in number order: what is sorted is what is renumbered.
+        auto opened = db.openTable(subject.table(), {}, {QStringLiteral("no1")});
+        if (!opened) return opened.status();
+        RecordSet& items = *opened.value();
+        std::vector<Entry> order;
+        for (int i = 0; !items.eof(); items.moveNext(), ++i)
+            order.push_back({i, items.field(item::nonum), items.text(item::no1)});
+        // Objective number first (an empty objective first of all); within one objective the number order stays.
+        std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+            return compareValues(a.objective, b.objective) < 0;
+        });
+        count = static_cast<int>(order.size());
         int n = 0;
         for (const Entry& e : order) {
             const QString fresh = itemNumberText(++n);
@@ -83,7 +83,7 @@ Result<int> orderItemsByObjective(Database& db, const Subject& subject, const Co
         return Status::ok();
     });
     if (!s) return Result<int>(s);
-    return static_cast<int>(order.size());
+    return count;
 }
 
 }  // namespace velloq

@@ -1,5 +1,8 @@
 #include "bank/renumber.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 #include "bank/item_numbers.h"
 #include "content/content_paths.h"
 #include "store/database.h"
@@ -37,21 +40,50 @@ Status renumberCurrentItem(RecordSet& items, const Subject& subject, const Conte
     return Status::ok();
 }
 
-Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths,
-                                            int position, const QString& number,
-                                            const BankChange::Progress& progress) {
-    auto opened = db.openTable(subject.table());
-    if (!opened) return Result<DeleteOutcome>(opened.status());
-    RecordSet& items = *opened.value();
-    if (!items.setAbsolutePosition(position) || items.text(item::no1) != number)
-        return Result<DeleteOutcome>::error(
-            staleItemMessage(number));
+namespace {
+
+// The content files of the current item, which go away with it: stem, choices and a content-folder passage. A file
+// that is missing already, or that another item of the subject names too, is left alone.
+void removeContentFiles(RecordSet& items, const Subject& subject, const ContentPaths& paths, BankChange& change) {
+    const QString number = items.text(item::no1);
+    QStringList own;
+    for (int f : {int(item::stem), int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3),
+                  int(item::ans4)}) {
+        const QString stored = items.text(f);
+        if (!stored.isEmpty()) own << paths.resolve(stored);
+    }
+    const QString passage = items.text(item::richt);
+    if (isContentFolderPassage(passage, subject.no, number)) own << paths.resolve(passage);
+    own.removeDuplicates();
+    QSet<QString> elsewhere;
+    const qint64 self = items.rowId();
+    const int position = items.absolutePosition();
+    for (items.moveFirst(); !items.eof(); items.moveNext()) {
+        if (items.rowId() == self) continue;
+        for (int f : {int(item::stem), int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3),
+                      int(item::ans4), int(item::richt)})
+            if (const QString stored = items.text(f); !stored.isEmpty()) elsewhere.insert(paths.resolve(stored));
+    }
+    items.setAbsolutePosition(position);
+    for (const QString& file : own)
+        if (!elsewhere.contains(file) && QFileInfo::exists(file)) change.remove(file);
+}
+
+}  // namespace
+
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths, qint64 id,
+                                            const QString& number, const BankChange::Progress& progress) {
     DeleteOutcome outcome;
     BankChange change(db, paths.folder());
     change.setProgress(progress);
     Status s = change.commit([&]() -> Status {
-        Status d = items.deleteCurrent();
-        if (!d) return d;
+        // Read inside the change's transaction, in number order: what is read is what is changed.
+        auto opened = db.openTable(subject.table(), {}, {QStringLiteral("no1")});
+        if (!opened) return opened.status();
+        RecordSet& items = *opened.value();
+        if (Status found = locateShownItem(items, id, number); !found) return found;
+        if (subject.fileMode()) removeContentFiles(items, subject, paths, change);
+        if (Status d = items.deleteCurrent(); !d) return d;
         for (items.moveNext(); !items.eof(); items.moveNext()) {
             const QString next = itemNumberText(items.text(item::no1).toInt() - 1);
             if (Status e = items.edit(); !e) return e;

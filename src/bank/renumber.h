@@ -23,10 +23,11 @@ struct DeleteOutcome {
     int remaining = 0;   // items left in the table
 };
 
-// Deletes the item at `position` (0-based, table order), which must be numbered `number`, and gives every later
-// item (table order) its number minus one, moving its content files along. All or nothing.
-Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths,
-                                            int position, const QString& number,
-                                            const BankChange::Progress& progress = {});
+// Deletes the item whose record has identity `id` and which must still be numbered `number` (otherwise nothing
+// changes and the message says that another station deleted or renumbered it), together with its stem, choice and
+// content-folder passage files, and gives every later item in number order its number minus one, moving its content
+// files along. All or nothing.
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths, qint64 id,
+                                            const QString& number, const BankChange::Progress& progress = {});
 
 }  // namespace velloq

@@ -16,6 +16,25 @@ QString staleItemMessage(const QString& number) {
     return QStringLiteral("ไม่พบข้อ %1 ในคลังข้อสอบ อาจมีผู้อื่นแก้ไขข้อสอบวิชานี้อยู่ กรุณาเปิดหน้าจอใหม่").arg(number);
 }
 
+QString itemDeletedElsewhereMessage(const QString& number) {
+    return QStringLiteral("ข้อ %1 ถูกลบออกจากคลังข้อสอบจากเครื่องอื่นแล้ว จึงยังไม่ได้บันทึกการเปลี่ยนแปลงนี้\n"
+                          "กรุณาเปิดหน้าจอใหม่")
+        .arg(number);
+}
+
+QString itemRenumberedElsewhereMessage(const QString& number, const QString& now) {
+    return QStringLiteral("ข้อ %1 ถูกเปลี่ยนหมายเลขเป็นข้อ %2 จากเครื่องอื่นแล้ว จึงยังไม่ได้บันทึกการเปลี่ยนแปลงนี้\n"
+                          "กรุณาเปิดหน้าจอใหม่")
+        .arg(number, now);
+}
+
+Status locateShownItem(RecordSet& items, qint64 id, const QString& number) {
+    if (!items.moveToRowId(id)) return Status::error(itemDeletedElsewhereMessage(number));
+    const QString now = items.text(item::no1);
+    if (now != number) return Status::error(itemRenumberedElsewhereMessage(number, now));
+    return Status::ok();
+}
+
 Result<Subject> loadSubject(Database& db, int subjectNo) {
     auto rs = db.openTable(QStringLiteral("book"), {equals(QStringLiteral("code"), subjectNo)});
     if (!rs) return Result<Subject>(rs.status());

@@ -7,6 +7,7 @@
 namespace velloq {
 
 class Database;
+class RecordSet;
 
 // A subject's record in `book`, as the item screens need it.
 struct Subject {
@@ -24,6 +25,14 @@ struct Subject {
 
 // The message when the item a screen shows is no longer where it was (another station changed the subject).
 QString staleItemMessage(const QString& number);
+// The item shown as `number` was deleted, or now has the number `now`, by another station.
+QString itemDeletedElsewhereMessage(const QString& number);
+QString itemRenumberedElsewhereMessage(const QString& number, const QString& now);
+
+// Makes the record of the item a screen showed current in `items`: the record with identity `id`, which must still
+// have the number `number` it had when shown. Otherwise the message says that another station deleted or
+// renumbered it (nothing is to be written over it then).
+Status locateShownItem(RecordSet& items, qint64 id, const QString& number);
 
 // The subject whose `code` is `subjectNo`.
 Result<Subject> loadSubject(Database& db, int subjectNo);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -43,9 +44,15 @@ QString storedFileName(const QString& storedPath) {
     return storedPath.mid(cut + 1);
 }
 
+bool isContentFileName(const QString& fileName) {
+    static const QRegularExpression re(u"^(n|m|mass)\\d+\\.rtf$"_s, QRegularExpression::CaseInsensitiveOption);
+    return re.match(fileName).hasMatch();
+}
+
 QString ContentPaths::resolve(const QString& storedPath) const {
     if (storedPath.isEmpty()) return {};
     const QString name = storedFileName(storedPath);
+    if (isContentFileName(name)) return QDir(m_folder).filePath(name);
     const bool windowsPath =
         storedPath.contains(u'\\') || (storedPath.size() >= 2 && storedPath[1] == u':' && storedPath[0].isLetter());
     const qsizetype slash = storedPath.lastIndexOf(u'/');

@@ -283,6 +283,8 @@ Status Database::query(const QString& sql, const QVariantList& params,
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
+int Database::changes() const { return sqlite3_changes(m_db); }
+
 Result<std::unique_ptr<RecordSet>> Database::openTable(const QString& table, const Criteria& where,
                                                       const QStringList& orderBy) {
     const TableDef* def = findTable(table);

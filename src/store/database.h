@@ -80,6 +80,8 @@ public:
     // Runs a fixed query text with bound values and hands each result row to `row`.
     Status query(const QString& sql, const QVariantList& params, const std::function<void(const QVariantList&)>& row);
     qint64 lastInsertRowId() const;
+    // Rows changed, added or deleted by the last statement.
+    int changes() const;
 
 private:
     Database(sqlite3* db, QString path, bool readOnly = false);

@@ -12,7 +12,24 @@ Status notEditing() {
     return Status::error(storemsg::engineError(QStringLiteral("แถวนี้ไม่ได้อยู่ในโหมดแก้ไข")));
 }
 Status noCurrentRow() { return Status::error(storemsg::engineError(QStringLiteral("ไม่มีแถวปัจจุบัน"))); }
+
+// Two field values are the same when both are Null, or both hold the same value of the same type.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    return a.typeId() == b.typeId() && a == b;
+}
 }  // namespace
+
+namespace rowmsg {
+QString changedElsewhere(const QString& field) {
+    return QStringLiteral("ช่อง %1 ของแถวนี้ถูกแก้ไขจากเครื่องอื่นหลังจากที่อ่านข้อมูลมา จึงยังไม่ได้บันทึกการแก้ไขนี้\n"
+                          "กรุณาอ่านข้อมูลใหม่แล้วแก้ไขอีกครั้ง")
+        .arg(field);
+}
+QString deletedElsewhere() {
+    return QStringLiteral("แถวนี้ถูกลบจากเครื่องอื่นไปแล้ว จึงยังไม่ได้บันทึกการเปลี่ยนแปลงนี้\nกรุณาอ่านข้อมูลใหม่");
+}
+}  // namespace rowmsg
 
 RecordSet::RecordSet(Database* db, const TableDef* table, QString selectSql, QVariantList params, bool updatable)
     : m_db(db), m_table(table), m_sql(std::move(selectSql)), m_params(std::move(params)), m_updatable(updatable) {}
@@ -105,6 +122,22 @@ Status RecordSet::setAbsolutePosition(int position) {
     return Status::ok();
 }
 
+qint64 RecordSet::rowId() const {
+    if (m_onDeleted || bof() || eof()) return 0;
+    return m_rows[static_cast<size_t>(m_pos)].rowid;
+}
+
+bool RecordSet::moveToRowId(qint64 rowId) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].rowid != rowId) continue;
+        cancelUpdate();
+        m_onDeleted = false;
+        m_pos = static_cast<int>(i);
+        return true;
+    }
+    return false;
+}
+
 bool RecordSet::matchesRow(const Row& row, const Criteria& criteria) const {
     for (const Criterion& c : criteria) {
         const int ord = ordinalOf(c.field);
@@ -184,21 +217,74 @@ Status RecordSet::setField(const QString& name, const QVariant& value) {
     return setField(ord, value);
 }
 
-Status RecordSet::update() {
-    if (m_mode == Mode::None) return notEditing();
+Result<std::optional<std::vector<QVariant>>> RecordSet::storedRow(qint64 rowId) const {
+    using Out = Result<std::optional<std::vector<QVariant>>>;
     QStringList cols;
     for (const QString& c : m_columns) cols << sqlite::quoted(c);
-    QVariantList params(m_buffer.begin(), m_buffer.end());
-    const QString table = sqlite::quoted(m_table->name);
+    sqlite3_stmt* stmt = sqlite::prepare(
+        m_db->handle(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(u','), sqlite::quoted(m_table->name)));
+    if (!stmt) return Out::error(storemsg::engineError(m_db->lastError()));
+    sqlite::bind(stmt, 1, rowId);
+    std::optional<std::vector<QVariant>> out;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        std::vector<QVariant> values;
+        for (int i = 0; i < m_columns.size(); ++i)
+            values.push_back(sqlite::column(stmt, i, m_kinds[static_cast<size_t>(i)]));
+        out = std::move(values);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Out::error(storemsg::engineError(m_db->lastError()));
+    return out;
+}
+
+// Writes the fields that differ from the snapshot, after checking, with the store held for writing, that the row
+// still exists and that none of those fields was changed since the snapshot was read. Fields the caller did not
+// change are not written, so two stations changing different fields of one row both keep their change.
+Status RecordSet::updateChangedFields() {
+    Row& row = m_rows[static_cast<size_t>(m_pos)];
+    std::vector<int> changed;
+    for (size_t i = 0; i < m_buffer.size(); ++i)
+        if (!sameValue(m_buffer[i], row.values[i])) changed.push_back(static_cast<int>(i));
+    if (changed.empty()) return Status::ok();
+    Transaction tx(*m_db);
+    if (!tx.status()) return tx.status();
+    auto stored = storedRow(row.rowid);
+    if (!stored) return stored.status();
+    if (!stored.value()) return Status::error(rowmsg::deletedElsewhere());
+    std::vector<QVariant> now = std::move(*stored.value());
+    QStringList sets;
+    QVariantList params;
+    for (int i : changed) {
+        const size_t f = static_cast<size_t>(i);
+        if (!sameValue(now[f], row.values[f])) return Status::error(rowmsg::changedElsewhere(m_columns[i]));
+        sets << sqlite::quoted(m_columns[i]) + QStringLiteral(" = ?");
+        params << m_buffer[f];
+        now[f] = m_buffer[f];
+    }
+    params << row.rowid;
+    Status s = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                              .arg(sqlite::quoted(m_table->name), sets.join(QStringLiteral(", "))),
+                          params);
+    if (!s) return s;
+    if (m_db->changes() != 1) return Status::error(rowmsg::deletedElsewhere());
+    s = tx.commit();
+    if (!s) return s;
+    // The snapshot takes the row as it is stored now: this change and what other stations changed meanwhile.
+    row.values = std::move(now);
+    return Status::ok();
+}
+
+Status RecordSet::update() {
+    if (m_mode == Mode::None) return notEditing();
     if (m_mode == Mode::Edit) {
-        QStringList sets;
-        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
-        params << m_rows[static_cast<size_t>(m_pos)].rowid;
-        Status s = m_db->exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), params);
-        if (!s) return s;
-        m_rows[static_cast<size_t>(m_pos)].values = m_buffer;
+        if (Status s = updateChangedFields(); !s) return s;
     } else {
+        QStringList cols;
+        for (const QString& c : m_columns) cols << sqlite::quoted(c);
+        QVariantList params(m_buffer.begin(), m_buffer.end());
+        const QString table = sqlite::quoted(m_table->name);
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
         Status s = m_db->exec(
@@ -228,6 +314,7 @@ Status RecordSet::deleteCurrent() {
     Status s = m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoted(m_table->name)),
                           {m_rows[static_cast<size_t>(m_pos)].rowid});
     if (!s) return s;
+    if (m_db->changes() == 0) return Status::error(rowmsg::deletedElsewhere());
     m_rows.erase(m_rows.begin() + m_pos);
     m_onDeleted = true;
     return Status::ok();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 #include "platform/result.h"
@@ -16,7 +17,10 @@ class Database;
 
 // A set of rows read from the store, with a current row, in the manner of a classic record set: moves,
 // end tests, finds with a no-match flag, fields by ordinal or name, edit / add new / update / delete.
-// The rows are a snapshot taken when the set is opened or refreshed.
+// The rows are a snapshot taken when the set is opened or refreshed. Several stations may work on one store:
+// an update writes only the fields the caller changed, and only when none of them was changed elsewhere since
+// the snapshot was taken; an update or delete of a row that is gone is refused. A refused write changes nothing,
+// neither the store nor the snapshot.
 class RecordSet {
 public:
     struct Row {
@@ -44,6 +48,11 @@ public:
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     int absolutePosition() const;  // 0-based; -1 when no row is current
     Status setAbsolutePosition(int position);
+    // The engine's identity of the current row (0 when no row is current). It names the row for as long as the
+    // row exists, whatever its fields become; it is not a field and has no ordinal.
+    qint64 rowId() const;
+    // Makes the row with that identity current; false (position unchanged) when the set has no such row.
+    bool moveToRowId(qint64 rowId);
 
     void findFirst(const Criteria& criteria);
     void findLast(const Criteria& criteria);
@@ -77,6 +86,9 @@ private:
     // Makes the first row from `start` in direction `step` that matches current; sets the no-match flag.
     void findFrom(int start, int step, const Criteria& criteria);
     const std::vector<QVariant>* currentValues() const;
+    Status updateChangedFields();
+    // The row with that identity as stored now: nullopt when it is gone.
+    Result<std::optional<std::vector<QVariant>>> storedRow(qint64 rowId) const;
 
     Database* m_db;
     const TableDef* m_table;
@@ -92,5 +104,13 @@ private:
     Mode m_mode = Mode::None;
     std::vector<QVariant> m_buffer;
 };
+
+// Thai messages of writes that another station made impossible.
+namespace rowmsg {
+// The field `field` of the row was changed by another station after this one read it.
+QString changedElsewhere(const QString& field);
+// The row was deleted by another station.
+QString deletedElsewhere();
+}  // namespace rowmsg
 
 }  // namespace velloq

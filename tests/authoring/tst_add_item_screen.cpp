@@ -74,8 +74,8 @@ class TestAddItemScreen : public QObject {
                              << "100";
         QTest::newRow("999 keeps the text") << QStringList{u"998"_s, u"999"_s} << ""
                                             << "555";
-        QTest::newRow("most recently stored, not highest") << QStringList{u"050"_s, u"007"_s} << "008"
-                                                           << "008";
+        QTest::newRow("highest, not most recently stored") << QStringList{u"050"_s, u"007"_s} << "051"
+                                                           << "051";
     }
     void numberProposal() {
         QFETCH(QStringList, stored);

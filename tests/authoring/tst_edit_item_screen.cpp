@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ลบข้อมูลแล้ว"_s});
         QCOMPARE(bank.itemsInTableOrder(), (QStringList{u"001=1"_s, u"002=2"_s, u"003=3"_s, u"004=4"_s}));
         QCOMPARE(bank.shownItem(), shown(true, u"001"_s, u"1"_s));
-        QVERIFY(QFile::exists(bank.items.paths.stem(12, u"005"_s)));  // its files stay in the content folder
+        QVERIFY(!QFile::exists(bank.items.paths.stem(12, u"005"_s)));  // its files go with it
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 
@@ -504,7 +504,7 @@ private slots:
         bank.addItems(30);
         QWidget parent;
         BankProgressDialog progress(&parent, u"ลบข้อมูล"_s, 0);
-        auto outcome = deleteItemAndRenumber(bank.app.db(), bank.subject, bank.items.paths, 0, u"001"_s,
+        auto outcome = deleteItemAndRenumber(bank.app.db(), bank.subject, bank.items.paths, bank.items.idOf(u"001"_s), u"001"_s,
                                              progress.callback());
         QVERIFY(outcome.isOk());
         QCOMPARE(outcome.value().renumbered, 29);

@@ -56,9 +56,18 @@ QString ItemFixture::contentOf(const QString& number) const {
     return parts.join(u'|');
 }
 
-QStringList ItemFixture::itemsInTableOrder() const {
+QStringList ItemFixture::itemsInTableOrder() const { return items({}); }
+
+QStringList ItemFixture::itemsInNumberOrder() const { return items({QStringLiteral("no1")}); }
+
+qint64 ItemFixture::idOf(const QString& number) const {
+    auto rs = db.openTable(subject.table(), {equals(QStringLiteral("no1"), number)});
+    return rs && !rs.value()->eof() ? rs.value()->rowId() : 0;
+}
+
+QStringList ItemFixture::items(const QStringList& order) const {
     QStringList out;
-    auto rs = db.openTable(subject.table());
+    auto rs = db.openTable(subject.table(), {}, order);
     if (!rs) return out;
     for (RecordSet& r = *rs.value(); !r.eof(); r.moveNext()) {
         auto bytes = readContentFile(paths.resolve(r.text(item::stem)), key);

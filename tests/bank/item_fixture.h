@@ -27,8 +27,13 @@ public:
     QString contentOf(const QString& number) const;
     // The identities of the items in table order, as "number=tag" ("001=A"), read from their stem files.
     QStringList itemsInTableOrder() const;
+    // The same in item-number order.
+    QStringList itemsInNumberOrder() const;
+    // The record identity of the item numbered `number` (0 when there is none).
+    qint64 idOf(const QString& number) const;
 
     static QString rtfOf(const QString& text);
+    QStringList items(const QStringList& order) const;
     static QString textOf(const QByteArray& rtf);
 
     Database& db;

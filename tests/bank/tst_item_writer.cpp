@@ -70,12 +70,17 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        QVERIFY(saveItem(store.db(), items.subject, items.paths, items.key, 1, newItem(items.paths, QStringLiteral("002"))).isOk());
+        QVERIFY(saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("002")),
+                         newItem(items.paths, QStringLiteral("002"))).isOk());
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
-        // A stale position changes nothing.
-        QVERIFY(!saveItem(store.db(), items.subject, items.paths, items.key, 0, newItem(items.paths, QStringLiteral("002"))).isOk());
+        // The record of 001 shown as 002 (a stale screen) changes nothing.
+        Status stale = saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("001")),
+                                newItem(items.paths, QStringLiteral("002")));
+        QVERIFY(!stale.isOk());
+        QCOMPARE(stale.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
+        QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
     }
 
     void killedAddOrSaveLeavesOldOrNew_data() {

@@ -37,7 +37,8 @@ private slots:
                                 fileSubject(subject));
         for (int i = 1; i <= 5; ++i)
             QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i), 0, i == 4, 3));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, 2, QStringLiteral("003"));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("003")),
+                                             QStringLiteral("003"));
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message()));
         QCOMPARE(outcome.value().renumbered, 2);
         QCOMPARE(outcome.value().remaining, 4);
@@ -66,15 +67,21 @@ private slots:
                                 fileSubject(3));
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("A")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("B")));
-        auto last = deleteItemAndRenumber(store.db(), items.subject, items.paths, 1, QStringLiteral("002"));
+        auto last = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("002")),
+                                          QStringLiteral("002"));
         QVERIFY(last.isOk());
         QCOMPARE(last.value().renumbered, 0);
         QCOMPARE(items.itemsInTableOrder(), QStringList{QStringLiteral("001=A")});
-        QVERIFY(QFile::exists(items.paths.stem(3, QStringLiteral("002"))));  // its files stay
-        auto only = deleteItemAndRenumber(store.db(), items.subject, items.paths, 0, QStringLiteral("001"));
+        // The deleted item's files go with it; the other item's stay.
+        QVERIFY(!QFile::exists(items.paths.stem(3, QStringLiteral("002"))));
+        for (int k = 1; k <= 5; ++k) QVERIFY(!QFile::exists(items.paths.choice(3, QStringLiteral("002"), k)));
+        QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of A"));
+        auto only = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("001")),
+                                          QStringLiteral("001"));
         QVERIFY(only.isOk());
         QCOMPARE(only.value().remaining, 0);
         QCOMPARE(store.db().countRows(items.subject.table()), 0);
+        QCOMPARE(QDir(items.paths.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void plainModeRenumbersNumbersOnly() {
@@ -84,7 +91,8 @@ private slots:
             QVERIFY(store.db().insertRow(plain.table(), {QStringLiteral("no1"), QStringLiteral("stem")},
                                          {QLatin1String(n), QStringLiteral("text %1").arg(QLatin1String(n))}).isOk());
         ContentPaths paths(store.settings().contentFolder());
-        QVERIFY(deleteItemAndRenumber(store.db(), plain, paths, 0, QStringLiteral("001")).isOk());
+        auto first = store.db().openTable(plain.table(), {equals(QStringLiteral("no1"), QStringLiteral("001"))});
+        QVERIFY(deleteItemAndRenumber(store.db(), plain, paths, first.value()->rowId(), QStringLiteral("001")).isOk());
         auto rs = store.db().openTable(plain.table());
         QCOMPARE(rs.value()->text(item::no1), QStringLiteral("001"));
         QCOMPARE(rs.value()->text(item::stem), QStringLiteral("text 002"));
@@ -96,7 +104,8 @@ private slots:
                                 fileSubject(5));
         for (int i = 1; i <= 4; ++i) QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i)));
         QVERIFY(QFile::remove(items.paths.choice(5, QStringLiteral("004"), 2)));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, 0, QStringLiteral("001"));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("001")),
+                                             QStringLiteral("001"));
         QVERIFY(!outcome.isOk());
         QVERIFY2(outcome.message().contains(QStringLiteral("m50042.rtf")), qPrintable(outcome.message()));
         QVERIFY(outcome.message().contains(QStringLiteral("ข้อ 004")));
@@ -109,9 +118,17 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(6));
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("A")));
-        QVERIFY(!deleteItemAndRenumber(store.db(), items.subject, items.paths, 0, QStringLiteral("002")).isOk());
-        QVERIFY(!deleteItemAndRenumber(store.db(), items.subject, items.paths, 3, QStringLiteral("001")).isOk());
+        const qint64 id = items.idOf(QStringLiteral("001"));
+        // Shown as 002, but the record is numbered 001 now: another station renumbered it.
+        auto renumbered = deleteItemAndRenumber(store.db(), items.subject, items.paths, id, QStringLiteral("002"));
+        QVERIFY(!renumbered.isOk());
+        QCOMPARE(renumbered.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
+        // A record that is gone: another station deleted it.
+        auto gone = deleteItemAndRenumber(store.db(), items.subject, items.paths, id + 100, QStringLiteral("001"));
+        QVERIFY(!gone.isOk());
+        QCOMPARE(gone.message(), itemDeletedElsewhereMessage(QStringLiteral("001")));
         QCOMPARE(store.db().countRows(items.subject.table()), 1);
+        QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of A"));
     }
 
     // A child process deletes item 001 of 40 and is killed at a chosen moment; the next start completes or
@@ -124,9 +141,10 @@ private slots:
         QTest::newRow("after the records committed") << "records" << 1 << true;
         QTest::newRow("first source moved") << "sources" << 1 << true;
         QTest::newRow("half the sources moved") << "sources" << 120 << true;
-        QTest::newRow("all sources moved") << "sources" << 234 << true;
-        QTest::newRow("half the targets moved") << "targets" << 117 << true;
-        QTest::newRow("all targets moved") << "targets" << 234 << true;
+        // 240 file operations: the 6 files of the deleted item go, 39 items move 6 files each.
+        QTest::newRow("all sources moved") << "sources" << 240 << true;
+        QTest::newRow("half the targets moved") << "targets" << 120 << true;
+        QTest::newRow("all targets moved") << "targets" << 240 << true;
     }
     void killedDeleteLeavesAConsistentBank() {
         QFETCH(QString, stage);

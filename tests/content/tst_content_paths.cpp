@@ -62,7 +62,15 @@ class TestContentPaths : public QObject {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("folder exists here") << u"%HERE%/m120071.rtf"_s << u"%HERE%/m120071.rtf"_s;
+        // A content file is always the one in the configured content folder, even when the folder the stored path
+        // names exists (the original bank's folder, seen from a copied bank).
+        QTest::newRow("content file, its stored folder exists") << u"%HERE%/m120071.rtf"_s << u"%CONTENT%/m120071.rtf"_s;
+        QTest::newRow("stem, its stored folder exists") << u"%HERE%/N12007.rtf"_s << u"%CONTENT%/N12007.rtf"_s;
+        QTest::newRow("passage, its stored folder exists") << u"%HERE%/mass12007.rtf"_s << u"%CONTENT%/mass12007.rtf"_s;
+        // Outside files (pictures, passages taken from elsewhere) are used where they are.
+        QTest::newRow("outside file, folder exists") << u"%HERE%/story.rtf"_s << u"%HERE%/story.rtf"_s;
+        QTest::newRow("outside picture, folder exists") << u"%HERE%/m12.png"_s << u"%HERE%/m12.png"_s;
+        QTest::newRow("outside file, folder missing") << u"/nowhere/pics/tree.png"_s << u"%CONTENT%/tree.png"_s;
         QTest::newRow("in the content folder") << u"%CONTENT%/n12007.rtf"_s << u"%CONTENT%/n12007.rtf"_s;
         QTest::newRow("folder missing here") << u"/nowhere/velloq/emathpic/m120071.rtf"_s << u"%CONTENT%/m120071.rtf"_s;
         QTest::newRow("windows path") << u"C:\\Program Files\\Velloq\\emathpic\\m120071.rtf"_s
@@ -75,6 +83,25 @@ class TestContentPaths : public QObject {
         QTest::newRow("a file where the folder should be")
             << u"%HERE%/plain.txt/m10015.rtf"_s << u"%CONTENT%/m10015.rtf"_s;
     }
+    void contentFileNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("content");
+        QTest::newRow("stem") << u"n12007.rtf"_s << true;
+        QTest::newRow("choice") << u"m120075.rtf"_s << true;
+        QTest::newRow("passage") << u"mass12007.rtf"_s << true;
+        QTest::newRow("upper case") << u"M10015.RTF"_s << true;
+        QTest::newRow("number as typed") << u"n345.rtf"_s << true;
+        QTest::newRow("no digits") << u"n.rtf"_s << false;
+        QTest::newRow("other letter") << u"story12.rtf"_s << false;
+        QTest::newRow("picture") << u"m12007.png"_s << false;
+        QTest::newRow("temporary of a change") << u".velloq-x.1.tmp"_s << false;
+    }
+    void contentFileNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, content);
+        QCOMPARE(isContentFileName(name), content);
+    }
+
     void resolve() {
         QFETCH(QString, stored);
         QFETCH(QString, expected);

@@ -13,6 +13,13 @@ class TestRecordSet : public QObject {
 private:
     std::unique_ptr<test::TempStore> m_store;
     Database& db() { return m_store->db(); }
+    // A second connection to the same store file, as another station has.
+    std::unique_ptr<Database> secondStation() {
+        auto other = Database::open(m_store->settings().storeFile, m_store->settings().storePassword,
+                                    Database::OpenMode::Existing);
+        if (!other) qFatal("%s", qPrintable(other.message()));
+        return std::move(other.value());
+    }
     std::unique_ptr<RecordSet> open(const QString& table, const Criteria& where = {}, const QStringList& order = {}) {
         auto rs = db().openTable(table, where, order);
         if (!rs) qFatal("%s", qPrintable(rs.message()));
@@ -225,6 +232,101 @@ private slots:
         }
         QCOMPARE(db().countRows(QStringLiteral("level1")), 1);
         QCOMPARE(db().transactionDepth(), 0);
+    }
+
+    // Two stations (two connections to one store file) each read item 001 and then change a field of it.
+    void twoStationsWriteOneRow_data() {
+        QTest::addColumn<QString>("fieldA");
+        QTest::addColumn<QString>("fieldB");
+        QTest::addColumn<bool>("secondRefused");
+        QTest::newRow("different fields: both kept") << QStringLiteral("stem") << QStringLiteral("objtext") << false;
+        QTest::newRow("same field: the second refused") << QStringLiteral("stem") << QStringLiteral("stem") << true;
+    }
+    void twoStationsWriteOneRow() {
+        QFETCH(QString, fieldA);
+        QFETCH(QString, fieldB);
+        QFETCH(bool, secondRefused);
+        addItems({QStringLiteral("001")});
+        auto other = secondStation();
+        auto a = open(QStringLiteral("answer"));
+        auto b = other->openTable(QStringLiteral("answer")).value();
+        QVERIFY(a->edit().isOk());
+        QVERIFY(a->setField(fieldA, QStringLiteral("from A")).isOk());
+        QVERIFY(a->update().isOk());
+        QVERIFY(b->edit().isOk());
+        QVERIFY(b->setField(fieldB, QStringLiteral("from B")).isOk());
+        const Status s = b->update();
+        auto stored = open(QStringLiteral("answer"));
+        QCOMPARE(stored->text(fieldA), QStringLiteral("from A"));
+        if (secondRefused) {
+            QVERIFY(!s.isOk());
+            QCOMPARE(s.message(), rowmsg::changedElsewhere(fieldB));
+            b->cancelUpdate();
+            QVERIFY(!b->field(fieldB).isValid());  // nothing is claimed: the snapshot keeps what was read
+            QCOMPARE(stored->text(fieldB), QStringLiteral("from A"));
+        } else {
+            QVERIFY2(s.isOk(), qPrintable(s.message()));
+            QCOMPARE(stored->text(fieldB), QStringLiteral("from B"));
+            // The writer's snapshot shows the row as stored: its own change and the other station's.
+            QCOMPARE(b->text(fieldA), QStringLiteral("from A"));
+        }
+        QCOMPARE(stored->text(item::no1), QStringLiteral("001"));  // fields nobody changed stay
+    }
+
+    // A field set to the value it had is not written, so it does not undo another station's change.
+    void unchangedFieldsAreNotWritten() {
+        addItems({QStringLiteral("001")});
+        auto other = secondStation();
+        auto a = open(QStringLiteral("answer"));
+        auto b = other->openTable(QStringLiteral("answer")).value();
+        QVERIFY(b->edit().isOk());
+        QVERIFY(b->setField(QStringLiteral("nonum"), 7).isOk());
+        QVERIFY(b->update().isOk());
+        QVERIFY(a->edit().isOk());
+        QVERIFY(a->setField(QStringLiteral("nonum"), a->field(QStringLiteral("nonum"))).isOk());
+        QVERIFY(a->setField(QStringLiteral("stem"), QStringLiteral("from A")).isOk());
+        QVERIFY(a->update().isOk());
+        auto stored = open(QStringLiteral("answer"));
+        QCOMPARE(stored->field(QStringLiteral("nonum")).toInt(), 7);
+        QCOMPARE(stored->text(QStringLiteral("stem")), QStringLiteral("from A"));
+    }
+
+    void aRowDeletedElsewhereIsNeitherUpdatedNorDeleted() {
+        addItems({QStringLiteral("001"), QStringLiteral("002")});
+        auto other = secondStation();
+        auto a = open(QStringLiteral("answer"));
+        auto b = other->openTable(QStringLiteral("answer")).value();
+        QVERIFY(a->deleteCurrent().isOk());
+        QVERIFY(b->edit().isOk());
+        QVERIFY(b->setField(QStringLiteral("stem"), QStringLiteral("from B")).isOk());
+        const Status updated = b->update();
+        QVERIFY(!updated.isOk());
+        QCOMPARE(updated.message(), rowmsg::deletedElsewhere());
+        b->cancelUpdate();
+        const Status deleted = b->deleteCurrent();
+        QVERIFY(!deleted.isOk());
+        QCOMPARE(deleted.message(), rowmsg::deletedElsewhere());
+        QCOMPARE(b->recordCount(), 2);  // the snapshot claims nothing
+        QCOMPARE(b->text(item::no1), QStringLiteral("001"));
+        QCOMPARE(db().countRows(QStringLiteral("answer")), 1);
+        auto stored = open(QStringLiteral("answer"));
+        QCOMPARE(stored->text(item::no1), QStringLiteral("002"));
+        QVERIFY(!stored->field(QStringLiteral("stem")).isValid());  // nothing was written back
+    }
+
+    void rowIdentityFollowsTheRow() {
+        addItems({QStringLiteral("001"), QStringLiteral("002")});
+        auto rs = open(QStringLiteral("answer"), {}, {QStringLiteral("no1")});
+        rs->moveLast();
+        const qint64 id = rs->rowId();
+        QVERIFY(id != 0);
+        rs->moveFirst();
+        QVERIFY(rs->moveToRowId(id));
+        QCOMPARE(rs->text(item::no1), QStringLiteral("002"));
+        QVERIFY(!rs->moveToRowId(id + 1000));
+        QCOMPARE(rs->text(item::no1), QStringLiteral("002"));  // the position stays
+        rs->moveNext();
+        QCOMPARE(rs->rowId(), 0);  // past the end: no current row
     }
 };
 
