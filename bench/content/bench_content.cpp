@@ -150,7 +150,10 @@ void BM_ShowLargeContent(benchmark::State& state) {
     box.resize(640, 480);
     box.show();
     for (auto _ : state) {
-        if (!velloq::showContentFile(path, &box, kKey)) state.SkipWithError("cannot show the content file");
+        if (!velloq::showContentFile(path, &box, kKey)) {
+            state.SkipWithError("cannot show the content file");
+            break;
+        }
         benchmark::DoNotOptimize(box.document()->size());
         state.PauseTiming();
         box.clear();
@@ -160,7 +163,9 @@ void BM_ShowLargeContent(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowLargeContent)
     ->ArgNames({"kind", "kB"})
-    ->ArgsProduct({{0, 1, 2}, {64, 512, 2048, 8192}})
+    // The largest of each just under what a box shows (a picture's RTF is twice its size).
+    ->ArgsProduct({{0, 2}, {64, 512, 2048, 7680}})
+    ->ArgsProduct({{1}, {64, 512, 2048, 3840}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
