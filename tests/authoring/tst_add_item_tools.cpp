@@ -20,10 +20,8 @@
 #include "test_files.h"
 
 using namespace velloq;
+using namespace velloq::test;
 using namespace Qt::StringLiterals;
-using velloq::test::AddFixture;
-using velloq::test::AppFixture;
-using velloq::test::fileBytes;
 
 namespace {
 

@@ -10,10 +10,9 @@
 using namespace velloq;
 using namespace Qt::StringLiterals;
 using velloq::test::EditBank;
+using velloq::test::kEditForm;
 
 namespace {
-const QString kForm = u"Form14"_s;
-
 // The shown item as "number=tag", the tag read from the text of the stem box ("stem of B" → "B").
 QString shownStem(const EditBank& bank) {
     const QString stem = bank.box(u"RichTextBox1"_s)->text();
@@ -37,7 +36,7 @@ QStringList walkToTheEnd(EditBank& bank) {
     QStringList seen{shownStem(bank)};
     const qsizetype before = bank.app.dialogs.messages().size();
     for (int step = 0; step < 10 && bank.app.dialogs.messages().size() == before; ++step) {
-        bank.click(kForm, u"Command3"_s);
+        bank.click(kEditForm, u"Command3"_s);
         if (bank.app.dialogs.messages().size() == before) seen << shownStem(bank);
     }
     return seen;
@@ -57,11 +56,11 @@ private slots:
                                    u"choice 5 of A|choice 1 of A"_s);
         QCOMPARE(walkToTheEnd(bank), (QStringList{u"001=A"_s, u"002=B"_s, u"003=C"_s}));
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ข้อสุดท้าย"_s});
-        bank.click(kForm, u"Command4"_s);
+        bank.click(kEditForm, u"Command4"_s);
         QCOMPARE(shownStem(bank), u"002=B"_s);
-        bank.click(kForm, u"Command4"_s);
+        bank.click(kEditForm, u"Command4"_s);
         QCOMPARE(shownStem(bank), u"001=A"_s);
-        bank.click(kForm, u"Command4"_s);
+        bank.click(kEditForm, u"Command4"_s);
         QCOMPARE(bank.app.dialogs.messages(), (QStringList{u"ข้อสุดท้าย"_s, u"ข้อแรกแล้ว"_s}));
         QCOMPARE(shownStem(bank), u"001=A"_s);
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
@@ -86,7 +85,7 @@ private slots:
                                    u"choice 5 of A|choice 1 of A"_s);
         // Found by number, each item is its own too.
         bank.app.dialogs.answerInput(u"2"_s);
-        bank.trigger(kForm, u"search2"_s);
+        bank.trigger(kEditForm, u"search2"_s);
         QCOMPARE(shownStem(bank), u"002=B"_s);
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
@@ -107,9 +106,9 @@ private slots:
         store(bank, {u"003=C"_s, u"001=A"_s, u"002=B"_s});
         bank.openEditScreen();
         bank.app.dialogs.answerInput(deleted);
-        bank.trigger(kForm, u"search2"_s);
+        bank.trigger(kEditForm, u"search2"_s);
         bank.app.dialogs.answerQuestion(true);
-        bank.click(kForm, u"Command2"_s);
+        bank.click(kEditForm, u"Command2"_s);
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ลบข้อมูลแล้ว"_s});
         QCOMPARE(walkToTheEnd(bank), shownThenWalked);
         QCOMPARE(bank.app.dialogs.messages(), (QStringList{u"ลบข้อมูลแล้ว"_s, u"ข้อสุดท้าย"_s}));
@@ -120,7 +119,7 @@ private slots:
             QCOMPARE(shownStem(bank), remaining[i]);
             const QString tag = remaining[i].section(u'=', 1);
             QCOMPARE(bank.box(u"RichTextBox3"_s)->text(), u"choice 2 of "_s + tag);
-            if (i > 0) bank.click(kForm, u"Command4"_s);
+            if (i > 0) bank.click(kEditForm, u"Command4"_s);
         }
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
