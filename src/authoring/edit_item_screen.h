@@ -88,9 +88,9 @@ private:
 
     ContentPaths m_paths;
     Subject m_subject;
-    bool m_subjectRead = false;   // the subject was read: the commands have items to work on
-    std::vector<Item> m_items;    // the subject's items in item-number order
-    int m_current = -1;           // index of the shown item in m_items; -1: none
+    bool m_subjectRead = false;  // the subject was read: the commands have items to work on
+    std::vector<Item> m_items;   // the subject's items in item-number order
+    int m_current = -1;          // index of the shown item in m_items; -1: none
     bool m_loaded = false;
     StoredContent m_stored;     // file mode: the content paths of the shown item
     int m_answerChoice = 0;     // the choice picked last, or the one the stored answer names; 0: none

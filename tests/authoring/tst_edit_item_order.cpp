@@ -52,8 +52,9 @@ private slots:
         store(bank, {u"003=C"_s, u"001=A"_s, u"002=B"_s});
         QCOMPARE(bank.items.itemsInTableOrder(), (QStringList{u"003=C"_s, u"001=A"_s, u"002=B"_s}));
         bank.openEditScreen();
-        QCOMPARE(bank.shownItem(), u"001|stem of A|choice 1 of A|choice 2 of A|choice 3 of A|choice 4 of A|"
-                                   u"choice 5 of A|choice 1 of A"_s);
+        QCOMPARE(bank.shownItem(),
+                 u"001|stem of A|choice 1 of A|choice 2 of A|choice 3 of A|choice 4 of A|"
+                 u"choice 5 of A|choice 1 of A"_s);
         QCOMPARE(walkToTheEnd(bank), (QStringList{u"001=A"_s, u"002=B"_s, u"003=C"_s}));
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ข้อสุดท้าย"_s});
         bank.click(kEditForm, u"Command4"_s);
@@ -81,8 +82,9 @@ private slots:
         bank.openEditScreen();
         QCOMPARE(walkToTheEnd(bank), (QStringList{u"001=C"_s, u"002=B"_s, u"003=A"_s}));
         // The choices and the answer came along with the stem.
-        QCOMPARE(bank.shownItem(), u"003|stem of A|choice 1 of A|choice 2 of A|choice 3 of A|choice 4 of A|"
-                                   u"choice 5 of A|choice 1 of A"_s);
+        QCOMPARE(bank.shownItem(),
+                 u"003|stem of A|choice 1 of A|choice 2 of A|choice 3 of A|choice 4 of A|"
+                 u"choice 5 of A|choice 1 of A"_s);
         // Found by number, each item is its own too.
         bank.app.dialogs.answerInput(u"2"_s);
         bank.trigger(kEditForm, u"search2"_s);

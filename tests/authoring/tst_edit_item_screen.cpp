@@ -383,7 +383,7 @@ private slots:
         bank.click(kForm, u"Command2"_s);
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ลบข้อมูลแล้ว"_s});
         QCOMPARE(bank.itemsInTableOrder(), (QStringList{u"001=1"_s, u"002=2"_s, u"003=3"_s, u"004=4"_s}));
-        QCOMPARE(bank.shownItem(), shown(true, u"004"_s, u"4"_s));  // the new last item
+        QCOMPARE(bank.shownItem(), shown(true, u"004"_s, u"4"_s));     // the new last item
         QVERIFY(!QFile::exists(bank.items.paths.stem(12, u"005"_s)));  // its files go with it
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
