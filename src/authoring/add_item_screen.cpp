@@ -22,13 +22,11 @@
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/items.h"
-#include "bank/objective_order.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
-#include "store/database.h"
-#include "store/record_set.h"
+#include "store/schema.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -217,7 +215,7 @@ void AddItemScreen::onActivate() {
 void AddItemScreen::fillCategories() {
     const QString chosen = m_category->currentText();
     m_category->clear();
-    auto categories = itemCategories(*ctx().db);
+    auto categories = itemCategories(*ctx().bank);
     if (!categories) {
         showError(categories.message());
         return;
@@ -229,7 +227,7 @@ void AddItemScreen::fillCategories() {
 }
 
 bool AddItemScreen::reloadSubject() {
-    auto subject = loadSubject(*ctx().db, ctx().state->subject_no);
+    auto subject = loadSubject(*ctx().bank, ctx().state->subject_no);
     if (!subject) {
         showError(subject.message());
         return false;
@@ -239,19 +237,20 @@ bool AddItemScreen::reloadSubject() {
     return true;
 }
 
+SubjectItems AddItemScreen::subjectItems() { return SubjectItems(*ctx().bank, m_subject); }
+
 std::optional<QString> AddItemScreen::lastStoredItem(QStringList* labels) {
-    auto items = ctx().db->openTable(m_subject.table());
-    if (!items) {
-        showError(items.message());
+    const Result<std::optional<Item>> last = subjectItems().lastStored();
+    if (!last) {
+        showError(last.message());
         return std::nullopt;
     }
-    RecordSet& rs = *items.value();
-    if (rs.recordCount() == 0) return std::nullopt;
-    rs.moveLast();  // table order is the order of storing: the last record is the item stored most recently
+    if (!last.value()) return std::nullopt;
+    const Item& it = *last.value();
     if (labels) {
-        for (int field : {int(item::an0), int(item::an1), int(item::an2), int(item::an3)}) *labels << rs.text(field);
+        for (const QVariant* label : {&it.an0, &it.an1, &it.an2, &it.an3}) *labels << label->toString();
     }
-    return rs.text(item::no1);
+    return it.number;
 }
 
 void AddItemScreen::continueFromLastItem(bool afterSave) {
@@ -271,7 +270,7 @@ void AddItemScreen::continueFromLastItem(bool afterSave) {
 }
 
 void AddItemScreen::proposeNextNumber() {
-    const Result<QString> next = SubjectItems(*ctx().bank, m_subject).nextFreeNumber();
+    const Result<QString> next = subjectItems().nextFreeNumber();
     if (!next) {
         showError(next.message());
         return;
@@ -311,7 +310,7 @@ void AddItemScreen::confirmAdd() {
         return;
     }
     const ItemWrite write = newItemWrite(m_subject, m_paths, draft, ctx().clock->now().date());
-    const Status stored = addItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, write);
+    const Status stored = subjectItems().add(write);
     if (!stored) {
         showError(stored.message());
         return;
@@ -364,7 +363,12 @@ void AddItemScreen::setChoiceLetters(bool english) {
 void AddItemScreen::orderByObjective() {
     if (!reloadSubject()) return;
     // Every item of the subject may take a new number and its files new names: the teacher agrees first.
-    const int items = ctx().db->countRows(m_subject.table());
+    const Result<int> count = subjectItems().count();
+    if (!count) {
+        showError(count.message());
+        return;
+    }
+    const int items = count.value();
     if (items > 0 &&
         !ctx().dialogs->question(
             this, u"การเรียงตามจุดประสงค์จะเปลี่ยนหมายเลขข้อสอบทั้ง %1 ข้อของวิชานี้ ต้องการเรียงหรือไม่"_s.arg(items),
@@ -372,7 +376,7 @@ void AddItemScreen::orderByObjective() {
         return;
     Result<int> ordered = [this] {
         BankProgressDialog progress(this, windowTitle());
-        return orderItemsByObjective(*ctx().db, m_subject, m_paths, progress.callback());
+        return subjectItems().orderByObjective(progress.callback());
     }();
     if (!ordered) {
         showError(ordered.message());

@@ -17,6 +17,7 @@ namespace velloq {
 class FontMenu;
 class ItemForm;
 class RichTextBox;
+class SubjectItems;
 
 // The add screen: writes new items into the bank of the current subject (`subject_no`), one at a time, in file
 // mode (enciphered content files named in the record) or plain mode (texts in the record).
@@ -49,6 +50,7 @@ class AddItemScreen : public Screen {
     void buildMenus();
     QWidget* buildBottom(QWidget* parent);
     void fillCategories();
+    SubjectItems subjectItems();
     // Reads the subject's record; shows the message and returns false when it cannot.
     bool reloadSubject();
     // Continues from the most recently stored item: on activation its labels go into the label boxes and option

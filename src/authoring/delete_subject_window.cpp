@@ -9,13 +9,8 @@
 #include "authoring/bank_progress_dialog.h"
 #include "bank/item_edit_rules.h"
 #include "bank/item_numbers.h"
-#include "bank/renumber.h"
-#include "bank/subject.h"
-#include "content/content_paths.h"
+#include "bank/items.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
-#include "store/database.h"
-#include "store/record_set.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -49,17 +44,16 @@ void DeleteSubjectWindow::onLoad() { m_subject->setText(ctx().state->subject_cod
 
 void DeleteSubjectWindow::deleteAllItems() {
     const SharedState& st = *ctx().state;
-    const QString table = itemTableName(st.subject_no);
-    if (table.isEmpty()) {
-        ctx().dialogs->message(this, u"ไม่พบวิชาที่ %1 ในรายชื่อวิชา"_s.arg(st.subject_no), QString(),
-                               Dialogs::Icon::Critical);
+    auto subject = loadSubject(*ctx().bank, st.subject_no);
+    if (!subject) {
+        ctx().dialogs->message(this, subject.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
     // A whole bank goes at once: the command asks first, so that one slip of the mouse cannot lose it.
     if (!ctx().dialogs->question(this, u"ต้องการลบข้อสอบทั้งหมดของวิชา %1 ใช่หรือไม่"_s.arg(st.subject_code),
                                  u"ลบข้อมูล"_s))
         return;
-    if (Status s = ctx().db->deleteRows(table); !s) {
+    if (Status s = SubjectItems(*ctx().bank, subject.value()).removeAll(); !s) {
         ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
@@ -68,7 +62,7 @@ void DeleteSubjectWindow::deleteAllItems() {
 
 void DeleteSubjectWindow::deleteOneItem() {
     const SharedState& st = *ctx().state;
-    auto subject = loadSubject(*ctx().db, st.subject_no);
+    auto subject = loadSubject(*ctx().bank, st.subject_no);
     if (!subject) {
         ctx().dialogs->message(this, subject.message(), QString(), Dialogs::Icon::Critical);
         return;
@@ -84,25 +78,21 @@ void DeleteSubjectWindow::deleteOneItem() {
     const auto typed = ctx().dialogs->input(this, u"ป้อนหมายเลขข้อที่ต้องการค้นหา"_s, u"ค้นหาข้อที่"_s);
     if (!typed) return;
     const QString number = padItemNumber(typed->trimmed());
-    auto items = ctx().db->openTable(subject->table());
-    if (!items) {
-        ctx().dialogs->message(this, items.message(), QString(), Dialogs::Icon::Critical);
+    SubjectItems items(*ctx().bank, subject.value());
+    const Result<std::optional<Item>> found = items.find(number);
+    if (!found) {
+        ctx().dialogs->message(this, found.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
-    RecordSet& rs = *items.value();
-    rs.findFirst({equals(u"no1"_s, number)});
-    if (rs.noMatch()) {
+    if (!found.value()) {
         ctx().dialogs->message(this, unknownItemNumberMessage(typed->trimmed(), subject->nameCode), QString(),
                                Dialogs::Icon::Information);
         return;
     }
-    const qint64 id = rs.rowId();
     if (!ctx().dialogs->question(this, u"ต้องการลบข้อมูลใช่หรือไม่"_s, u"ลบข้อมูล"_s)) return;
-    const ContentPaths paths(ctx().settings->contentFolder());
     Result<DeleteOutcome> outcome = [&] {
         BankProgressDialog progress(this, u"ลบข้อมูล"_s);
-        return deleteItemAndRenumber(*ctx().db, subject.value(), paths, id, rs.text(item::no1),
-                                     progress.callback());
+        return items.remove(*found.value(), progress.callback());
     }();
     if (!outcome) {
         ctx().dialogs->message(this, outcome.message(), QString(), Dialogs::Icon::Critical);

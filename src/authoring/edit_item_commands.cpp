@@ -10,13 +10,8 @@
 #include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
 #include "bank/item_draft.h"
-#include "bank/item_writer.h"
-#include "bank/renumber.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
 #include "richtext/rich_text_box.h"
-#include "store/database.h"
-#include "store/record_set.h"
 
 namespace velloq {
 
@@ -43,7 +38,7 @@ bool EditItemScreen::checkBoxes() {
 ItemDraft EditItemScreen::readDraft() {
     ItemDraft draft;
     m_form->readInto(draft);
-    draft.number = m_items->text(item::no1);
+    draft.number = current().number;
     // The answer is the choice the answer box shows; when it shows none (its text was edited since), the choice
     // picked last or named by the stored answer stays the answer.
     const bool fileMode = m_subject.fileMode();
@@ -70,8 +65,7 @@ ItemDraft EditItemScreen::readDraft() {
 
 Status EditItemScreen::writeItem(const ItemDraft& draft) {
     BankProgressDialog progress(this, u"แก้ไขข้อสอบ"_s);
-    return velloq::saveItem(*ctx().db, m_subject, m_paths, ctx().settings->contentKey, m_items->rowId(),
-                            savedItemWrite(m_subject, m_stored, draft), progress.callback());
+    return subjectItems().save(current(), savedItemWrite(m_subject, m_stored, draft), progress.callback());
 }
 
 void EditItemScreen::saveItem() {
@@ -88,13 +82,15 @@ void EditItemScreen::saveItem() {
             return;
         }
     }
-    const int position = m_items->absolutePosition();
+    const Item shown = current();
     const Status saved = writeItem(draft);
-    // The table is read again: the save changed it, or another station did.
-    m_items->refresh();
-    m_items->setAbsolutePosition(std::min(position, m_items->recordCount() - 1));
+    // The items are read again: the save changed them, or another station did.
+    const bool reread = rereadItems(shown.id);
     if (!saved) {
         ctx().dialogs->message(this, saved.message(), QString(), Dialogs::Icon::Critical);
+        // When another station deleted or renumbered the item meanwhile, the screen shows the bank as it is now.
+        if (reread && (!hasCurrent() || current().id != shown.id || current().number != shown.number))
+            hasCurrent() ? showCurrent() : clearBoxes();
         return;
     }
     ctx().dialogs->message(this, u"แก้ไขเรียบร้อยแล้วในแฟ้มข้อสอบแล้ว"_s);
@@ -115,32 +111,31 @@ void EditItemScreen::deleteItem() {
         return;
     }
     if (!ctx().dialogs->question(this, u"ต้องการลบข้อมูลใช่หรือไม่"_s, u"ลบข้อมูล"_s)) return;
-    const int position = m_items->absolutePosition();
-    const QString number = m_items->text(item::no1);
+    const Item shown = current();
     Result<DeleteOutcome> outcome = [&] {
         BankProgressDialog progress(this, u"ลบข้อมูล"_s);
-        return deleteItemAndRenumber(*ctx().db, m_subject, m_paths, m_items->rowId(), number, progress.callback());
+        return subjectItems().remove(shown, progress.callback());
     }();
-    m_items->refresh();
+    // The items are read again: the delete renumbered them, or another station changed them.
+    const bool reread = rereadItems(shown.id);
     if (!outcome) {
         ctx().dialogs->message(this, outcome.message(), QString(), Dialogs::Icon::Critical);
-        if (m_items->recordCount() > 0) {
-            m_items->setAbsolutePosition(std::min(position, m_items->recordCount() - 1));
-            showCurrent();
-        }
+        if (reread && hasCurrent()) showCurrent();
         return;
     }
-    afterDelete(outcome.value().remaining);
+    afterDelete(outcome.value().remaining, shown.number);
 }
 
-void EditItemScreen::afterDelete(int remaining) {
+void EditItemScreen::afterDelete(int remaining, const QString& deletedNumber) {
     if (remaining == 0) {
         // The subject has no item left: the boxes are emptied, without a message.
         clearBoxes();
         return;
     }
     ctx().dialogs->message(this, u"ลบข้อมูลแล้ว"_s);
-    m_items->moveFirst();
+    // The item that took the deleted number, or the new last item when the last one was deleted.
+    const int taker = indexOfNumber(deletedNumber);
+    m_current = taker >= 0 ? taker : static_cast<int>(m_items.size()) - 1;
     m_next->setEnabled(true);
     m_previous->setEnabled(true);
     showCurrent();

@@ -23,8 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
-#include "store/database.h"
-#include "store/record_set.h"
+#include "store/schema.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -154,7 +153,21 @@ const FocusMarks& EditItemScreen::focusMarks() const { return m_fontMenu->marks(
 
 QLineEdit* EditItemScreen::lineEdit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
 
-bool EditItemScreen::hasCurrent() const { return m_items && !m_items->eof() && !m_items->bof(); }
+bool EditItemScreen::hasCurrent() const { return m_current >= 0 && m_current < static_cast<int>(m_items.size()); }
+
+SubjectItems EditItemScreen::subjectItems() { return SubjectItems(*ctx().bank, m_subject); }
+
+int EditItemScreen::indexOfId(qint64 id) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int EditItemScreen::indexOfNumber(const QString& number) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].number == number) return static_cast<int>(i);
+    return -1;
+}
 
 void EditItemScreen::onLoad() {
     SharedState& st = *ctx().state;
@@ -171,36 +184,44 @@ void EditItemScreen::onActivate() {
     if (m_loaded) return;
     m_loaded = true;
     if (!loadItems()) return;
-    if (m_items->recordCount() == 0) {
+    if (m_items.empty()) {
         ctx().dialogs->message(this, u"ข้อสอบไม่มีในคลังข้อสอบ"_s);
         return;
     }
-    m_items->moveFirst();
+    m_current = 0;
     showCurrent();
 }
 
 bool EditItemScreen::loadItems() {
-    auto subject = loadSubject(*ctx().db, ctx().state->subject_no);
+    auto subject = loadSubject(*ctx().bank, ctx().state->subject_no);
     if (!subject) {
         ctx().dialogs->message(this, subject.message(), QString(), Dialogs::Icon::Critical);
         return false;
     }
     m_subject = subject.value();
-    auto items = ctx().db->openTable(m_subject.table());
+    if (!rereadItems(0)) return false;
+    m_subjectRead = true;
+    m_form->offerChoices(offeredChoices(m_subject));
+    fillCategories();
+    return true;
+}
+
+bool EditItemScreen::rereadItems(qint64 keep) {
+    Result<std::vector<Item>> items = subjectItems().list();
     if (!items) {
         ctx().dialogs->message(this, items.message(), QString(), Dialogs::Icon::Critical);
         return false;
     }
     m_items = std::move(items.value());
-    m_form->offerChoices(offeredChoices(m_subject));
-    fillCategories();
+    const int kept = indexOfId(keep);
+    m_current = kept >= 0 ? kept : std::min(m_current, static_cast<int>(m_items.size()) - 1);
     return true;
 }
 
 void EditItemScreen::fillCategories() {
     m_category->clear();
     m_extraCategory.clear();
-    auto categories = itemCategories(*ctx().db);
+    auto categories = itemCategories(*ctx().bank);
     if (!categories) {
         ctx().dialogs->message(this, categories.message(), QString(), Dialogs::Icon::Warning);
         return;
@@ -227,9 +248,9 @@ void EditItemScreen::showCurrent() {
 }
 
 void EditItemScreen::showFileMode() {
-    const RecordSet& r = *m_items;
+    const Item& r = current();
     const QString key = ctx().settings->contentKey;
-    m_number->setText(r.text(item::no1));
+    m_number->setText(r.number);
     QStringList problems;
     auto show = [&](int field, RichTextBox* box) {
         const QVariant stored = r.field(field);
@@ -249,7 +270,7 @@ void EditItemScreen::showFileMode() {
     if (!problems.isEmpty())
         ctx().dialogs->message(this, problems.join(u'\n'), QString(), Dialogs::Icon::Warning);
     for (int field : kPictureFields) {
-        if (r.field(field).isValid() && !r.text(field).isEmpty()) {
+        if (!textOrEmpty(r.field(field)).isEmpty()) {
             ctx().dialogs->message(this, u"มีรูปภาพ"_s);
             break;
         }
@@ -257,8 +278,8 @@ void EditItemScreen::showFileMode() {
 }
 
 void EditItemScreen::showPlainMode() {
-    const RecordSet& r = *m_items;
-    m_number->setText(r.text(item::no1));
+    const Item& r = current();
+    m_number->setText(r.number);
     m_form->stem()->setText(textOrEmpty(r.field(item::stem)));
     // A fifth choice is kept in the record when it is the item's correct answer.
     for (int k = 1; k <= 5; ++k) m_form->choice(k)->setText(textOrEmpty(r.field(kChoiceFields[k - 1])));
@@ -270,7 +291,7 @@ void EditItemScreen::showPlainMode() {
 // The fields that both modes show as text, and the item's pictures and passage for the picture and passage
 // windows. A new item on screen starts with no pick and no pending picture or passage change.
 void EditItemScreen::showTextFields() {
-    const RecordSet& r = *m_items;
+    const Item& r = current();
     for (const FieldBox& b : editStatisticsBoxes()) lineEdit(b.box)->setText(textOrEmpty(r.field(b.field)));
     for (int k = 1; k <= 4; ++k) {
         const QString label = textOrEmpty(r.field(editLabelBoxes()[k - 1].field));
@@ -309,43 +330,54 @@ void EditItemScreen::clearBoxes() {
 }
 
 void EditItemScreen::nextItem() {
-    if (!m_items || m_items->recordCount() == 0) return;
+    if (m_items.empty()) return;
     m_previous->setEnabled(true);
-    m_items->moveNext();
-    if (m_items->eof()) {
+    const int last = static_cast<int>(m_items.size()) - 1;
+    if (m_current >= last) {
         m_next->setEnabled(false);
         ctx().dialogs->message(this, u"ข้อสุดท้าย"_s);
-        m_items->moveLast();
+        m_current = last;
         return;
     }
+    ++m_current;
     showCurrent();
 }
 
 void EditItemScreen::previousItem() {
-    if (!m_items || m_items->recordCount() == 0) return;
+    if (m_items.empty()) return;
     m_next->setEnabled(true);
-    m_items->movePrevious();
-    if (m_items->bof()) {
+    if (m_current <= 0) {
         ctx().dialogs->message(this, u"ข้อแรกแล้ว"_s);
         m_previous->setEnabled(false);
-        m_items->moveFirst();
+        m_current = 0;
         return;
     }
+    --m_current;
     showCurrent();
 }
 
 void EditItemScreen::findItem() {
     const auto typed = ctx().dialogs->input(this, u"ป้อนหมายเลขข้อที่ต้องการค้นหา"_s, u"ค้นหาข้อสอบ"_s);
-    if (!typed || !m_items) return;
+    if (!typed || !m_subjectRead) return;
     const QString number = padItemNumber(typed->trimmed());
-    const int before = m_items->absolutePosition();
-    m_items->findFirst({equals(u"no1"_s, number)});
-    if (m_items->noMatch()) {
-        if (before >= 0) m_items->setAbsolutePosition(before);
+    const Result<std::optional<Item>> found = subjectItems().find(number);
+    if (!found) {
+        ctx().dialogs->message(this, found.message(), QString(), Dialogs::Icon::Critical);
+        return;
+    }
+    if (!found.value()) {
         ctx().dialogs->message(this, unknownItemNumberMessage(typed->trimmed(), m_subject.nameCode), QString(),
                                Dialogs::Icon::Information);
         return;
     }
+    // An item that another station stored or renumbered since the list was read: the list is read again for it.
+    const Item& hit = *found.value();
+    const int index = indexOfId(hit.id);
+    if (index < 0 || m_items[static_cast<size_t>(index)].number != hit.number) {
+        if (!rereadItems(hasCurrent() ? current().id : 0)) return;
+        if (indexOfId(hit.id) < 0) return;  // gone again meanwhile: the shown item stays
+    }
+    m_current = indexOfId(hit.id);
     showCurrent();
 }
 
@@ -369,7 +401,6 @@ QString EditItemScreen::answerValue() const {
 }
 
 void EditItemScreen::backToLogin() {
-    if (m_items) m_items->refresh();
     ScreenHost* host = ctx().host;
     host->unload(formName());
     host->show(screens::login);

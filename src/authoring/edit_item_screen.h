@@ -3,11 +3,12 @@
 #include <QString>
 
 #include <array>
-#include <memory>
+#include <vector>
 
 #include "ui/screen.h"
 #include "authoring/focus_marks.h"
 #include "bank/item_draft.h"
+#include "bank/items.h"
 #include "bank/subject.h"
 #include "content/content_paths.h"
 
@@ -19,13 +20,13 @@ namespace velloq {
 
 class FontMenu;
 class ItemForm;
-class RecordSet;
 class RichTextBox;
 
-// The edit screen (Form14): walks through the items of the current subject one at a time, shows each in the stem,
-// choice and answer boxes (file mode: from its enciphered content files; plain mode: the texts of the record),
-// finds one by its number, saves changes and deletes the shown item with the renumbering of every later one.
-// A save checks every box first and then writes the content files and the record together, or nothing.
+// The edit screen (Form14): walks through the items of the current subject one at a time in item-number order,
+// shows each in the stem, choice and answer boxes (file mode: from its enciphered content files; plain mode: the
+// texts of the record), finds one by its number, saves changes and deletes the shown item with the renumbering of
+// every later one. A save checks every box first and then writes the content files and the record together, or
+// nothing. After a save or a delete the items are read again, so the walk follows the bank as it is now.
 class EditItemScreen : public Screen {
     Q_OBJECT
 
@@ -55,9 +56,17 @@ public:
 private:
     void buildControls();
     void buildMenus();
-    // Reads the subject and its item table; false (after a message) when that fails.
+    // Reads the subject and its items; false (after a message) when that fails.
     bool loadItems();
-    // Shows the current record by the show of the subject's mode.
+    SubjectItems subjectItems();
+    // Reads the items again (after a message when that fails, keeping the list read before). The item with identity
+    // `keep` stays current when it is still there; otherwise the current index stays, within the new list.
+    bool rereadItems(qint64 keep);
+    // The index in m_items of the item with that identity or that number; -1 when none has it.
+    int indexOfId(qint64 id) const;
+    int indexOfNumber(const QString& number) const;
+    const Item& current() const { return m_items[static_cast<size_t>(m_current)]; }
+    // Shows the current item by the show of the subject's mode.
     void showCurrent();
     void showFileMode();
     void showPlainMode();
@@ -71,7 +80,7 @@ private:
     // The shown item as typed, its answer found by comparing the answer box with the choices.
     ItemDraft readDraft();
     Status writeItem(const ItemDraft& draft);
-    void afterDelete(int remaining);
+    void afterDelete(int remaining, const QString& deletedNumber);
     void openPictureWindow(int slot);
     void openPassageEditor();
     QLineEdit* lineEdit(const char* name) const;
@@ -79,7 +88,9 @@ private:
 
     ContentPaths m_paths;
     Subject m_subject;
-    std::unique_ptr<RecordSet> m_items;
+    bool m_subjectRead = false;  // the subject was read: the commands have items to work on
+    std::vector<Item> m_items;   // the subject's items in item-number order
+    int m_current = -1;          // index of the shown item in m_items; -1: none
     bool m_loaded = false;
     StoredContent m_stored;     // file mode: the content paths of the shown item
     int m_answerChoice = 0;     // the choice picked last, or the one the stored answer names; 0: none

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "bank/bank.h"
 #include "bank/item_draft.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
@@ -161,7 +162,8 @@ Status fillReferenceData(Database& db) {
 
 Status addItems(Database& db, const Settings& settings, int subjectNo, const QVector<DemoItem>& items,
                 const QString& picturePath) {
-    auto subject = loadSubject(db, subjectNo);
+    Bank bank(db, settings.contentFolder(), settings.contentKey);
+    auto subject = loadSubject(bank, subjectNo);
     if (!subject) return subject.status();
     const ContentPaths paths(settings.contentFolder());
     const QDate today = QDate::currentDate();

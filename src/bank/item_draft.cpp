@@ -2,9 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "bank/categories.h"
 #include "content/content_paths.h"
-#include "store/database.h"
-#include "store/record_set.h"
 #include "store/schema.h"
 
 namespace velloq {
@@ -66,14 +65,12 @@ void plainTexts(const ItemDraft& draft, QMap<int, QVariant>& f) {
 
 }  // namespace
 
-Result<QStringList> itemCategories(Database& db) {
-    auto table = db.openTable(u"Osubject"_s);
-    if (!table) return table.status();
+Result<QStringList> itemCategories(Bank& bank) {
+    auto all = Categories(bank).names();
+    if (!all) return all.status();
     QStringList names;
-    for (RecordSet& rs = *table.value(); !rs.eof(); rs.moveNext()) {
-        const QString name = rs.text(0);
+    for (const QString& name : all.value())
         if (!name.isEmpty() && !names.contains(name)) names << name;
-    }
     return names;
 }
 

@@ -14,8 +14,8 @@
 
 namespace velloq {
 
+class Bank;
 class ContentPaths;
-class Database;
 
 // An item as the teacher typed it on the add or the edit screen, read from the screen's boxes. It holds no widgets:
 // its checks run before anything is stored, and it becomes the ItemWrite that the bank's writer stores. Index
@@ -45,8 +45,8 @@ struct ItemDraft {
     std::optional<QByteArray> passageRtf;  // a passage written with the item as a plain content-folder file
 };
 
-// The categories an item may take: `subject_obj` of every `Osubject` record in table order, each once.
-Result<QStringList> itemCategories(Database& db);
+// The categories an item may take: the bank's category names in table order, each once, empty names left out.
+Result<QStringList> itemCategories(Bank& bank);
 
 // How many choices the subject's items offer as the correct answer: two for a true/false subject, five for a
 // subject of five choices (`tag3` "5"), four otherwise.

@@ -69,6 +69,15 @@ Result<int> SubjectItems::count() const {
     return n;
 }
 
+Result<std::optional<Item>> SubjectItems::lastStored() const {
+    auto rs = m_bank.store().openTable(m_subject.table());
+    if (!rs) return Result<std::optional<Item>>(rs.status());
+    RecordSet& r = *rs.value();
+    if (r.recordCount() == 0) return std::optional<Item>();
+    r.moveLast();  // a table read without an order comes in the order of storing
+    return std::optional<Item>(itemOf(r));
+}
+
 Result<QString> SubjectItems::nextFreeNumber() const {
     auto rs = m_bank.store().openTable(m_subject.table(), {}, {kNo1});
     if (!rs) return Result<QString>(rs.status());
@@ -97,6 +106,8 @@ Status SubjectItems::save(const Item& shown, const ItemWrite& changes, const Ban
 Result<DeleteOutcome> SubjectItems::remove(const Item& shown, const BankChange::Progress& progress) {
     return deleteItemAndRenumber(m_bank.store(), m_subject, m_bank.paths(), shown.id, shown.number, progress);
 }
+
+Status SubjectItems::removeAll() { return m_bank.store().deleteRows(m_subject.table()); }
 
 Result<int> SubjectItems::orderByObjective(const BankChange::Progress& progress) {
     return orderItemsByObjective(m_bank.store(), m_subject, m_bank.paths(), progress);

@@ -61,6 +61,8 @@ public:
     Result<std::optional<Item>> find(const QString& number) const;
     // Number of items.
     Result<int> count() const;
+    // The item stored most recently (the last record in the order of storing); nullopt for a subject without items.
+    Result<std::optional<Item>> lastStored() const;
     // The number for a new item: the highest number + 1, three digits; "001" for a subject without items; empty
     // when the highest number is 999 (no three-digit number is left after it).
     Result<QString> nextFreeNumber() const;
@@ -71,6 +73,9 @@ public:
     Status save(const Item& shown, const ItemWrite& changes, const BankChange::Progress& progress = {});
     // Deletes the item `shown` with its content files and gives every later item its number minus one.
     Result<DeleteOutcome> remove(const Item& shown, const BankChange::Progress& progress = {});
+    // Deletes every item record of the subject. The content files stay in the content folder; a new item of the
+    // same number writes over them.
+    Status removeAll();
     // Renumbers every item 001 … N by objective number (see orderItemsByObjective); returns N.
     Result<int> orderByObjective(const BankChange::Progress& progress = {});
 

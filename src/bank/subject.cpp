@@ -1,6 +1,6 @@
 #include "bank/subject.h"
 
-#include "store/database.h"
+#include "bank/subjects.h"
 #include "store/record_set.h"
 
 namespace velloq {
@@ -35,18 +35,12 @@ Status locateShownItem(RecordSet& items, qint64 id, const QString& number) {
     return Status::ok();
 }
 
-Result<Subject> loadSubject(Database& db, int subjectNo) {
-    auto rs = db.openTable(QStringLiteral("book"), {equals(QStringLiteral("code"), subjectNo)});
-    if (!rs) return Result<Subject>(rs.status());
-    if (rs.value()->eof() || itemTableName(subjectNo).isEmpty())
+Result<Subject> loadSubject(Bank& bank, int subjectNo) {
+    auto entry = Subjects(bank).byNo(subjectNo);
+    if (!entry) return Result<Subject>(entry.status());
+    if (!entry.value() || itemTableName(subjectNo).isEmpty())
         return Result<Subject>::error(QStringLiteral("ไม่พบวิชาที่ %1 ในรายชื่อวิชา").arg(subjectNo));
-    const RecordSet& b = *rs.value();
-    Subject s;
-    s.no = subjectNo;
-    s.nameCode = b.text(book::name_code);
-    s.kind = b.text(book::tag1);
-    s.choices = b.text(book::tag3);
-    return s;
+    return entry.value()->subject();
 }
 
 }  // namespace velloq

@@ -6,7 +6,7 @@
 
 namespace velloq {
 
-class Database;
+class Bank;
 class RecordSet;
 
 // A subject's record in `book`, as the item screens need it.
@@ -34,7 +34,8 @@ QString itemRenumberedElsewhereMessage(const QString& number, const QString& now
 // renumbered it (nothing is to be written over it then).
 Status locateShownItem(RecordSet& items, qint64 id, const QString& number);
 
-// The subject whose `code` is `subjectNo`.
-Result<Subject> loadSubject(Database& db, int subjectNo);
+// The subject whose `code` is `subjectNo` (the first such row of `book`, as Subjects::byNo reads it); an error naming
+// the number when there is none or the number selects no item table.
+Result<Subject> loadSubject(Bank& bank, int subjectNo);
 
 }  // namespace velloq

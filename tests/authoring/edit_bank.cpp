@@ -65,11 +65,11 @@ void EditBank::addPlainItem(const QString& number, const QString& tag) {
     QVERIFY2(s.isOk(), qPrintable(s.message()));
 }
 
-EditItemScreen* EditBank::openEditScreen() { return qobject_cast<EditItemScreen*>(app.show(u"Form14"_s)); }
+EditItemScreen* EditBank::openEditScreen() { return qobject_cast<EditItemScreen*>(app.show(kEditForm)); }
 
-RichTextBox* EditBank::box(const QString& name) const { return app.control<RichTextBox>(u"Form14"_s, name); }
+RichTextBox* EditBank::box(const QString& name) const { return app.control<RichTextBox>(kEditForm, name); }
 
-QLineEdit* EditBank::edit(const QString& name) const { return app.control<QLineEdit>(u"Form14"_s, name); }
+QLineEdit* EditBank::edit(const QString& name) const { return app.control<QLineEdit>(kEditForm, name); }
 
 void EditBank::click(const QString& form, const QString& name) const {
     auto* button = app.control<QPushButton>(form, name);

@@ -17,6 +17,8 @@ class RichTextBox;
 
 namespace velloq::test {
 
+inline const QString kEditForm = QStringLiteral("Form14");
+
 // The whole program on a fresh store with one subject of items, for the edit screen and the subject-delete window.
 // File-mode items carry enciphered content files whose texts name the item ("stem of 3", "choice 2 of 3"); plain-
 // mode items carry the same texts in their records.

@@ -362,7 +362,8 @@ private slots:
         QCOMPARE(question.title, u"ลบข้อมูล"_s);
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ลบข้อมูลแล้ว"_s});
         QCOMPARE(bank.itemsInTableOrder(), (QStringList{u"001=1"_s, u"002=2"_s, u"003=4"_s, u"004=5"_s}));
-        QCOMPARE(bank.shownItem(), shown(fileMode, u"001"_s, u"1"_s));
+        // The screen shows the item that took the deleted number.
+        QCOMPARE(bank.shownItem(), shown(fileMode, u"003"_s, u"4"_s));
         if (fileMode) {
             QCOMPARE(bank.items.contentOf(u"003"_s),
                      u"stem of 4|choice 1 of 4|choice 2 of 4|choice 3 of 4|choice 4 of 4|choice 5 of 4"_s);
@@ -382,7 +383,7 @@ private slots:
         bank.click(kForm, u"Command2"_s);
         QCOMPARE(bank.app.dialogs.messages(), QStringList{u"ลบข้อมูลแล้ว"_s});
         QCOMPARE(bank.itemsInTableOrder(), (QStringList{u"001=1"_s, u"002=2"_s, u"003=3"_s, u"004=4"_s}));
-        QCOMPARE(bank.shownItem(), shown(true, u"001"_s, u"1"_s));
+        QCOMPARE(bank.shownItem(), shown(true, u"004"_s, u"4"_s));     // the new last item
         QVERIFY(!QFile::exists(bank.items.paths.stem(12, u"005"_s)));  // its files go with it
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }

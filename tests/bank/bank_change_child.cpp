@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "bank/bank.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/objective_order.h"
@@ -78,7 +79,8 @@ int main(int argc, char* argv[]) {
     auto db = Database::open(args[1], args[2], Database::OpenMode::Existing);
     if (!db) return 2;
     Database& d = *db.value();
-    auto subject = loadSubject(d, 7);
+    Bank bank(d, args[3], kKey);
+    auto subject = loadSubject(bank, 7);
     Subject sub = subject ? subject.value() : Subject{7, QStringLiteral("x"), QStringLiteral("O"), QStringLiteral("5")};
     ContentPaths paths(args[3]);
     if (args[4] == QLatin1String("add-many")) return addMany(d, sub, paths, args[6].toInt());
