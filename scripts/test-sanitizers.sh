@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ (or the folder given as $1) and runs the whole test suite headless under them. Any report of
-# either sanitizer stops the test that hit it, so the test fails. Slow: kept out of test.sh and CI.
+# build-sanitize/ (or the folder given as $1) and runs the whole test suite headless under them, leak checks
+# included. Any report stops the program that hit it with an abort, so its test fails; that holds for the helper
+# programs the tests start too, whose own failure exit code must not hide a report. Slow: kept out of test.sh and
+# CI.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-sanitize}
@@ -17,6 +19,6 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLOQ_BENCH=OFF
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900
