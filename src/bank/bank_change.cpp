@@ -276,17 +276,23 @@ int BankChange::own() {
     if (m_stateFd >= 0) return 0;
     // The state file is created and locked under a name of its own and only then given the name recovery looks
     // for, so no recovery ever sees it unlocked while this change runs.
+    // A recovery that looked at the new file before it was locked took it for an abandoned change's and removed
+    // it; the rename then finds nothing, and the file is made again.
     const QString creating = QDir(m_folder).filePath(kPrefix + m_id + kCreatingSuffix);
-    const int fd = ::open(encoded(creating).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    if (::flock(fd, LOCK_EX) != 0 || !renameOver(creating, stateFile(m_folder, m_id))) {
-        const int error = errno;
+    int error = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(encoded(creating).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return errno;
+        if (::flock(fd, LOCK_EX) == 0 && renameOver(creating, stateFile(m_folder, m_id))) {
+            m_stateFd = fd;
+            return 0;
+        }
+        error = errno;
         ::close(fd);
         ::unlink(encoded(creating).constData());
-        return error;
+        if (error != ENOENT) break;
     }
-    m_stateFd = fd;
-    return 0;
+    return error;
 }
 
 QString BankChange::tempName() {

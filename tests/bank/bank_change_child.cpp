@@ -63,7 +63,11 @@ int addMany(Database& db, const Subject& sub, const ContentPaths& paths, int cou
         if (!rs) return 1;
         rs.value()->moveLast();
         const QString n = rs.value()->eof() ? QStringLiteral("001") : nextItemNumber(rs.value()->text(item::no1));
-        if (addItem(db, sub, paths, kKey, itemWrite(sub, paths, n, QStringLiteral("c") + n), slowly)) ++added;
+        const Status s = addItem(db, sub, paths, kKey, itemWrite(sub, paths, n, QStringLiteral("c") + n), slowly);
+        if (s)
+            ++added;
+        else
+            std::fprintf(stderr, "%s: %s\n", qPrintable(n), qPrintable(s.message()));
     }
     std::printf("added %d\n", added);
     std::fflush(stdout);

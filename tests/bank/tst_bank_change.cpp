@@ -101,6 +101,8 @@ private slots:
         }
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
+        const QString refused = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), QStringLiteral("added %1").arg(kItems));
         QVERIFY2(withStagedFiles > 0, qPrintable(QStringLiteral("%1 starts").arg(starts)));
         QCOMPARE(store.db().countRows(kSubject.table()), kItems);
