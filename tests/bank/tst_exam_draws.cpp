@@ -71,6 +71,18 @@ std::vector<Item> criteriaItems() {
     return items;
 }
 
+// A blueprint bank: objectives 1–4 × categories ความรู้-ความจำ, ความเข้าใจ, การนำไปใช้, five items a cell with P 0.1,
+// 0.3, 0.5, 0.7, 0.9; items 001–060 numbered by objective, then category. Cell k is objective k / 3 + 1, category k % 3.
+const QString kCategories[] = {kRemember, kUnderstand, kApply};
+std::vector<Item> blueprintItems() {
+    const char* p[] = {"0.1", "0.3", "0.5", "0.7", "0.9"};
+    std::vector<Item> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(itemOf(i + 1, i / 15 + 1, text(p[i % 5]), QStringLiteral("0.3"), kCategories[(i / 5) % 3]));
+    return items;
+}
+int cellOf(const Item& it) { return (it.nonum.toInt() - 1) * 3 + ((it.number.toInt() - 1) / 5) % 3; }
+
 // Every number drawn is distinct, among `pool` and not in `selected`.
 void checkDrawn(const QStringList& drawn, const QStringList& pool, const QStringList& selected) {
     QCOMPARE(QSet<QString>(drawn.begin(), drawn.end()).size(), drawn.size());
@@ -219,6 +231,76 @@ private slots:
         for (const QString& n : pool)
             if (!selected.contains(n)) eligible << n;
         if (drawn > 0) QCOMPARE(seen, QSet<QString>(eligible.begin(), eligible.end()));
+    }
+
+    // Twelve cells of counts (and the cells whose P must lie in 0.3–0.7), the numbers selected before, and what each
+    // cell misses with the message.
+    void blueprint_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<int>>("bandCells");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QList<int>>("missing");
+        QTest::addColumn<QString>("message");
+        const QList<int> none(12, 0);
+        QTest::newRow("40 items over 4 objectives and 3 categories")
+            << QList<int>{4, 3, 3, 4, 3, 3, 3, 3, 4, 5, 3, 2} << QList<int>{1, 4, 7, 10} << QStringList() << none
+            << QString();
+        QTest::newRow("a cell beyond its stock")
+            << QList<int>{7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << QList<int>() << QStringList()
+            << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+            << QStringLiteral("จุดประสงค์ที่ 1 พฤติกรรม ความรู้-ความจำ ขาดอีก 2 ข้อ (เลือกได้ 5 จาก 7 ข้อ)");
+        QTest::newRow("a P band beyond its stock, selected items taken out")
+            << QList<int>{4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << QList<int>{1} << words("001 002 060")
+            << QList<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+            << QStringLiteral("จุดประสงค์ที่ 1 พฤติกรรม ความรู้-ความจำ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)\n"
+                              "จุดประสงค์ที่ 1 พฤติกรรม ความเข้าใจ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)");
+    }
+    void blueprint() {
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<int>, bandCells);
+        QFETCH(QStringList, selected);
+        QFETCH(QList<int>, missing);
+        QFETCH(QString, message);
+        std::vector<BlueprintCell> cells;
+        for (int k = 0; k < 12; ++k) {
+            BlueprintCell cell{k / 3 + 1, kCategories[k % 3], counts[k], std::nullopt};
+            if (bandCells.contains(k)) cell.p = StatBand{0.3, 0.7};
+            cells.push_back(cell);
+        }
+        const std::vector<Item> items = blueprintItems();
+        QStringList all;
+        for (const Item& it : items) all << it.number;
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            SeededRandom random(seed);
+            const BlueprintDraw d = drawBlueprint(items, selected, cells, random);
+            checkDrawn(d.numbers, all, selected);
+            QCOMPARE(d.message, message);
+            QList<int> got(12, 0), short_(12, 0);
+            for (const BlueprintShortfall& s : d.shortfalls) short_[s.cell] = s.missing;
+            QCOMPARE(short_, missing);
+            for (const QString& n : d.numbers) {
+                const Item& it = items[size_t(n.toInt() - 1)];
+                ++got[cellOf(it)];
+                if (bandCells.contains(cellOf(it))) QVERIFY2(StatBand({0.3, 0.7}).holds(it.p1), qPrintable(n));
+            }
+            for (int k = 0; k < 12; ++k) QCOMPARE(got[k], counts[k] - missing[k]);
+            // Objective order: items 001–060 are numbered by objective, so the numbers ascend.
+            QStringList sorted = d.numbers;
+            sorted.sort();
+            QCOMPARE(d.numbers, sorted);
+        }
+    }
+
+    // Two cells of the same objective and category share its items: none is drawn twice.
+    void blueprintCellsShareTheirStock() {
+        const std::vector<BlueprintCell> cells{{2, kApply, 3, std::nullopt}, {2, kApply, 3, std::nullopt}};
+        SeededRandom random(7);
+        const BlueprintDraw d = drawBlueprint(blueprintItems(), {}, cells, random);
+        QCOMPARE(d.numbers.size(), 5);
+        checkDrawn(d.numbers, words("026 027 028 029 030"), {});
+        QCOMPARE(d.shortfalls.size(), size_t(1));
+        QCOMPARE(d.shortfalls[0].cell, 1);
+        QCOMPARE(d.shortfalls[0].missing, 1);
     }
 
     void statBand_data() {
