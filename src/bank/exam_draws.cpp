@@ -1,7 +1,6 @@
 #include "bank/exam_draws.h"
 
 #include <QSet>
-
 #include <algorithm>
 
 #include "platform/services.h"
@@ -75,8 +74,7 @@ DrawResult drawAtRandom(const std::vector<Item>& items, const QStringList& selec
     r.requested = std::max(wanted, 0);
     const auto pool = poolOf(items, setOf(selected), [](const Item&) { return true; });
     r.numbers = drawFrom(pool, r.requested, random);
-    r.message = shortMessage(r.numbers.size(), r.requested,
-                             QStringLiteral("ข้อสอบทุกข้อถูกเลือกไว้แล้ว ไม่มีข้อให้สุ่มเพิ่ม"));
+    r.message = shortMessage(r.numbers.size(), r.requested, QStringLiteral("ข้อสอบทุกข้อถูกเลือกไว้แล้ว ไม่มีข้อให้สุ่มเพิ่ม"));
     return r;
 }
 
@@ -100,9 +98,12 @@ DrawResult drawByCriteria(const std::vector<Item>& items, const QStringList& sel
     const auto passes = [&](const Item& it) {
         if (!inObjective(it, criteria.objective) || !criteria.p.holds(it.p1)) return false;
         switch (criteria.mode) {
-            case CriteriaMode::DifficultyAndDiscrimination: return criteria.r.holds(it.pbi1);
-            case CriteriaMode::ObjectiveAndCategory: return inCategory(it, criteria.category);
-            default: return true;
+            case CriteriaMode::DifficultyAndDiscrimination:
+                return criteria.r.holds(it.pbi1);
+            case CriteriaMode::ObjectiveAndCategory:
+                return inCategory(it, criteria.category);
+            default:
+                return true;
         }
     };
     r.numbers = drawFrom(poolOf(items, taken, passes), r.requested, random);
@@ -119,7 +120,8 @@ BlueprintDraw drawBlueprint(const std::vector<Item>& items, const QStringList& s
     for (size_t c = 0; c < cells.size(); ++c) {
         const BlueprintCell& cell = cells[c];
         const auto pool = poolOf(items, taken, [&](const Item& it) {
-            return inObjective(it, cell.objective) && inCategory(it, cell.category) && (!cell.p || cell.p->holds(it.p1));
+            return inObjective(it, cell.objective) && inCategory(it, cell.category) &&
+                   (!cell.p || cell.p->holds(it.p1));
         });
         const QStringList got = drawFrom(pool, cell.count, random);
         for (const QString& n : got) {

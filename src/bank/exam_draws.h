@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
@@ -37,10 +36,10 @@ struct StatBand {
 };
 
 enum class CriteriaMode {
-    Difficulty,             // P within the band, in one objective
+    Difficulty,                   // P within the band, in one objective
     DifficultyAndDiscrimination,  // P and R within their bands, in one objective
-    ObjectiveAndCategory,   // category and P within the band, in one objective
-    CategoryOnly,           // category, across the subject
+    ObjectiveAndCategory,         // category and P within the band, in one objective
+    CategoryOnly,                 // category, across the subject
 };
 
 struct Criteria {
@@ -74,7 +73,7 @@ struct BlueprintShortfall {
 struct BlueprintDraw {
     QStringList numbers;  // by objective number, then item number
     std::vector<BlueprintShortfall> shortfalls;
-    QString message;      // one line per cell that could not be filled; empty when every cell was
+    QString message;  // one line per cell that could not be filled; empty when every cell was
 };
 
 // Fills every cell at random; an item goes to one cell at most. A cell beyond its stock takes what it can and is

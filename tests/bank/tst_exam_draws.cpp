@@ -11,24 +11,24 @@ namespace {
 
 // A small deterministic generator, so that every run draws the same way for the same seed.
 class SeededRandom final : public Random {
-public:
+  public:
     explicit SeededRandom(quint32 seed) : m_state(seed) {}
     double next() override {
         m_state = m_state * 1664525u + 1013904223u;
         return (m_state >> 8) / double(1u << 24);
     }
 
-private:
+  private:
     quint32 m_state;
 };
 
 // Hands out the values pushed, then 0.
 class QueueRandom final : public Random {
-public:
+  public:
     explicit QueueRandom(std::initializer_list<double> values) : m_values(values) {}
     double next() override { return m_values.isEmpty() ? 0.0 : m_values.takeFirst(); }
 
-private:
+  private:
     QList<double> m_values;
 };
 
@@ -63,7 +63,8 @@ const QString kApply = QStringLiteral("การนำไปใช้");
 // Objective 2: items 011–020 with the statistics below and categories ความรู้-ความจำ, ความเข้าใจ by turns.
 std::vector<Item> criteriaItems() {
     std::vector<Item> items;
-    for (int i = 1; i <= 10; ++i) items.push_back(itemOf(i, 1, QStringLiteral("0.5"), QStringLiteral("0.3"), i <= 2 ? kUnderstand : kApply));
+    for (int i = 1; i <= 10; ++i)
+        items.push_back(itemOf(i, 1, QStringLiteral("0.5"), QStringLiteral("0.3"), i <= 2 ? kUnderstand : kApply));
     const char* p[] = {"0.20", "0.80", "0.19", "0.81", "0.5", "abc", nullptr, " 0.30 ", "0.805", "0.7"};
     const char* r[] = {"0.3", "0.1", "0.5", "0.5", "-0.2", "0.4", "0.4", "0.25", "0.9", nullptr};
     for (int k = 0; k < 10; ++k)
@@ -72,7 +73,8 @@ std::vector<Item> criteriaItems() {
 }
 
 // A blueprint bank: objectives 1–4 × categories ความรู้-ความจำ, ความเข้าใจ, การนำไปใช้, five items a cell with P 0.1,
-// 0.3, 0.5, 0.7, 0.9; items 001–060 numbered by objective, then category. Cell k is objective k / 3 + 1, category k % 3.
+// 0.3, 0.5, 0.7, 0.9; items 001–060 numbered by objective, then category. Cell k is objective k / 3 + 1, category k
+// % 3.
 const QString kCategories[] = {kRemember, kUnderstand, kApply};
 std::vector<Item> blueprintItems() {
     const char* p[] = {"0.1", "0.3", "0.5", "0.7", "0.9"};
@@ -97,7 +99,7 @@ void checkDrawn(const QStringList& drawn, const QStringList& pool, const QString
 class TestExamDraws : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void randomDraw_data() {
         QTest::addColumn<int>("itemCount");
         QTest::addColumn<QStringList>("selected");
@@ -109,8 +111,7 @@ private slots:
         QTest::newRow("skips the selected, repeated or unknown numbers")
             << 5 << words("001 003 003 999") << 3 << 3 << QString();
         QTest::newRow("more than are left")
-            << 5 << words("001 002") << 5 << 3
-            << QStringLiteral("จำนวนข้อที่เลือกมากกว่าจำนวนข้อสอบที่มีอยู่(เลือกได้ 3)");
+            << 5 << words("001 002") << 5 << 3 << QStringLiteral("จำนวนข้อที่เลือกมากกว่าจำนวนข้อสอบที่มีอยู่(เลือกได้ 3)");
         QTest::newRow("every item selected stops at once")
             << 3 << words("003 001 002") << 2 << 0 << QStringLiteral("ข้อสอบทุกข้อถูกเลือกไว้แล้ว ไม่มีข้อให้สุ่มเพิ่ม");
         QTest::newRow("no items") << 0 << QStringList() << 1 << 0
@@ -164,23 +165,24 @@ private slots:
         const QString tooMany = QStringLiteral("จำนวนข้อที่เลือกมากกว่าจำนวนข้อสอบที่มีอยู่");
         // P 0.20–0.80 in objective 2: the bounds themselves pass; 0.19, 0.81, 0.805, "abc" and Null do not.
         const QStringList pBand = words("011 012 015 018 020");
-        QTest::newRow("P: three within bounds") << p << 2 << 0.2 << 0.8 << 0.0 << 1.0 << QString() << 3
-                                                << QStringList() << pBand << 3 << full;
-        QTest::newRow("P: fewer pass than asked") << p << 2 << 0.2 << 0.8 << 0.0 << 1.0 << QString() << 7
-                                                  << QStringList() << pBand << 5 << partial + QStringLiteral("(เลือกได้ 5)");
-        QTest::newRow("P: only one item passes") << p << 2 << 0.81 << 0.81 << 0.0 << 1.0 << QString() << 10
-                                                 << QStringList() << words("014") << 1 << partial + QStringLiteral("(เลือกได้ 1)");
+        QTest::newRow("P: three within bounds")
+            << p << 2 << 0.2 << 0.8 << 0.0 << 1.0 << QString() << 3 << QStringList() << pBand << 3 << full;
+        QTest::newRow("P: fewer pass than asked")
+            << p << 2 << 0.2 << 0.8 << 0.0 << 1.0 << QString() << 7 << QStringList() << pBand << 5
+            << partial + QStringLiteral("(เลือกได้ 5)");
+        QTest::newRow("P: only one item passes")
+            << p << 2 << 0.81 << 0.81 << 0.0 << 1.0 << QString() << 10 << QStringList() << words("014") << 1
+            << partial + QStringLiteral("(เลือกได้ 1)");
         QTest::newRow("P: selected items are not drawn again")
             << p << 2 << 0.2 << 0.8 << 0.0 << 1.0 << QString() << 3 << words("011 015 020") << words("012 018") << 2
             << partial + QStringLiteral("(เลือกได้ 2)");
-        QTest::newRow("P: whole objective selected") << p << 2 << 0.0 << 1.0 << 0.0 << 1.0 << QString() << 1
-                                                     << words("011 012 013 014 015 016 017 018 019 020")
-                                                     << QStringList() << 0 << partial + QStringLiteral("(เลือกได้ 0)");
-        QTest::newRow("P: objective 1 only") << p << 1 << 0.0 << 1.0 << 0.0 << 1.0 << QString() << 10
-                                             << QStringList() << words("001 002 003 004 005 006 007 008 009 010")
-                                             << 10 << full;
-        QTest::newRow("P and R: R bounds, Null R") << pr << 2 << 0.2 << 0.8 << 0.25 << 0.5 << QString() << 2
-                                                   << QStringList() << words("011 018") << 2 << full;
+        QTest::newRow("P: whole objective selected")
+            << p << 2 << 0.0 << 1.0 << 0.0 << 1.0 << QString() << 1 << words("011 012 013 014 015 016 017 018 019 020")
+            << QStringList() << 0 << partial + QStringLiteral("(เลือกได้ 0)");
+        QTest::newRow("P: objective 1 only") << p << 1 << 0.0 << 1.0 << 0.0 << 1.0 << QString() << 10 << QStringList()
+                                             << words("001 002 003 004 005 006 007 008 009 010") << 10 << full;
+        QTest::newRow("P and R: R bounds, Null R")
+            << pr << 2 << 0.2 << 0.8 << 0.25 << 0.5 << QString() << 2 << QStringList() << words("011 018") << 2 << full;
         QTest::newRow("P and R: one left") << pr << 2 << 0.2 << 0.8 << 0.25 << 0.5 << QString() << 2 << words("011")
                                            << words("018") << 1 << partial + QStringLiteral("(เลือกได้ 1)");
         QTest::newRow("objective and category") << oc << 2 << 0.0 << 1.0 << 0.0 << 1.0 << kRemember << 4
@@ -193,14 +195,14 @@ private slots:
         QTest::newRow("category only: more than the category holds")
             << c << 0 << 0.0 << 1.0 << 0.0 << 1.0 << kUnderstand << 8 << QStringList() << understand << 0 << tooMany;
         QTest::newRow("category only: fewer left unselected")
-            << c << 0 << 0.0 << 1.0 << 0.0 << 1.0 << kUnderstand << 3 << words("001 012 014 016 018") << understand
-            << 2 << tooMany + QStringLiteral("(เลือกได้ 2)");
+            << c << 0 << 0.0 << 1.0 << 0.0 << 1.0 << kUnderstand << 3 << words("001 012 014 016 018") << understand << 2
+            << tooMany + QStringLiteral("(เลือกได้ 2)");
         QTest::newRow("category only: every item selected")
             << c << 0 << 0.0 << 1.0 << 0.0 << 1.0 << kUnderstand << 2 << understand << understand << 0
             << QStringLiteral("ข้อสอบของพฤติกรรมนี้ถูกเลือกไว้ครบทุกข้อแล้ว ไม่มีข้อให้สุ่มเพิ่ม");
-        QTest::newRow("category only: unknown category") << c << 0 << 0.0 << 1.0 << 0.0 << 1.0
-                                                         << QStringLiteral("การประเมินค่า") << 1 << QStringList()
-                                                         << QStringList() << 0 << tooMany;
+        QTest::newRow("category only: unknown category")
+            << c << 0 << 0.0 << 1.0 << 0.0 << 1.0 << QStringLiteral("การประเมินค่า") << 1 << QStringList()
+            << QStringList() << 0 << tooMany;
     }
     void criteria() {
         QFETCH(int, mode);
@@ -252,8 +254,9 @@ private slots:
         QTest::newRow("a P band beyond its stock, selected items taken out")
             << QList<int>{4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << QList<int>{1} << words("001 002 060")
             << QList<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-            << QStringLiteral("จุดประสงค์ที่ 1 พฤติกรรม ความรู้-ความจำ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)\n"
-                              "จุดประสงค์ที่ 1 พฤติกรรม ความเข้าใจ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)");
+            << QStringLiteral(
+                   "จุดประสงค์ที่ 1 พฤติกรรม ความรู้-ความจำ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)\n"
+                   "จุดประสงค์ที่ 1 พฤติกรรม ความเข้าใจ ขาดอีก 1 ข้อ (เลือกได้ 3 จาก 4 ข้อ)");
     }
     void blueprint() {
         QFETCH(QList<int>, counts);
