@@ -1,6 +1,11 @@
 #include "app/screen_registry.h"
 
 #include "ui/screen_host.h"
+#include "assembly/blueprint_screen.h"
+#include "assembly/criteria_screen.h"
+#include "assembly/exam_settings_screen.h"
+#include "assembly/item_selection_screen.h"
+#include "assembly/objective_list_window.h"
 #include "authoring/add_item_screen.h"
 #include "authoring/delete_subject_window.h"
 #include "authoring/edit_item_screen.h"
@@ -55,6 +60,11 @@ void registerAllScreens(ScreenHost& host) {
     add<AddItemScreen>(host, screens::addItem);
     add<EditItemScreen>(host, screens::editItem);
     add<DeleteSubjectWindow>(host, screens::deleteSubject);
+    add<ItemSelectionScreen>(host, screens::itemSelection);
+    add<CriteriaScreen>(host, screens::criteria);
+    add<ObjectiveListWindow>(host, screens::objectiveList);
+    add<BlueprintScreen>(host, screens::blueprint);
+    add<ExamSettingsScreen>(host, screens::examSettings);
 }
 
 }  // namespace velloq

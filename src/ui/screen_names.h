@@ -41,5 +41,7 @@ inline const QString deleteSubject = QStringLiteral("Form40");
 inline const QString categoryGrid = QStringLiteral("Form41");
 inline const QString intro = QStringLiteral("Form42");
 inline const QString printPreview = QStringLiteral("frmPreview");
+// Screens of this program beyond the original set.
+inline const QString blueprint = QStringLiteral("frmBlueprint");  // exam blueprint: objectives by categories
 
 }  // namespace velloq::screens

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/screen.h"
+
+namespace velloq {
+
+// The objective list (Form28): the selection screen's candidate list as text.
+class ObjectiveListWindow : public Screen {
+    Q_OBJECT
+
+public:
+    explicit ObjectiveListWindow(AppContext& context);
+    ~ObjectiveListWindow() override;
+
+    void onLoad() override;
+};
+
+}  // namespace velloq
