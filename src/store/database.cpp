@@ -136,6 +136,27 @@ QString whereClause(const TableDef& table, const Criteria& where, QVariantList* 
     return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+Status createTable(Database& db, const TableDef& t) {
+    QStringList cols;
+    for (const ColumnDef& c : t.columns) cols << sqlite::quoted(c.name) + u' ' + sqlTypeOf(c.kind);
+    return db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoted(t.name), cols.join(QStringLiteral(", "))));
+}
+
+// Adds the tables that later versions brought and a store of an earlier version lacks, all in one transaction.
+Status addMissingTables(Database& db) {
+    QStringList present;
+    for (const QString& name : db.tableNames()) present << name.toLower();
+    std::vector<const TableDef*> missing;
+    for (const TableDef& t : storeTables())
+        if (t.addedOnOpen && !present.contains(t.name.toLower())) missing.push_back(&t);
+    if (missing.empty()) return Status::ok();
+    Transaction tx(db);
+    if (!tx.status()) return tx.status();
+    for (const TableDef* t : missing)
+        if (Status s = createTable(db, *t); !s) return s;
+    return tx.commit();
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db, QString path, bool readOnly)
@@ -207,6 +228,9 @@ Result<std::unique_ptr<Database>> Database::open(const QString& path, const QStr
     if (step == SQLITE_BUSY || step == SQLITE_LOCKED) return fail(OpenFailure::Busy, storemsg::busy());
     if (!healthy) return fail(OpenFailure::Damaged, storemsg::damagedFile(path));
     out->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    if (!readOnly) {
+        if (Status added = addMissingTables(*out); !added) return fail(OpenFailure::Engine, added.message());
+    }
     return out;
 }
 
@@ -235,9 +259,7 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path, const QS
     Status s = out->begin();
     for (const TableDef& t : storeTables()) {
         if (!s) break;
-        QStringList cols;
-        for (const ColumnDef& c : t.columns) cols << sqlite::quoted(c.name) + u' ' + sqlTypeOf(c.kind);
-        s = out->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoted(t.name), cols.join(QStringLiteral(", "))));
+        s = createTable(*out, t);
     }
     if (s) {
         s = out->insertRow(QStringLiteral("password1"),

@@ -51,6 +51,16 @@ std::vector<TableDef> buildTables() {
                       col("std_score", K::Text), col("std_full", K::Text), col("tota", K::Integer),
                       col("std_date", K::Date), col("std_time", K::Time), col("std_objective", K::Text)}});
     }
+    // Exams being taken: one row per run, with the choice order of every position and the time used, and one row
+    // per answer given, so that an exam survives a crash or a power cut.
+    t.push_back({QStringLiteral("exam_run"),
+                 {col("stud_code", K::Text), col("subject_code", K::Text), col("items", K::Text),
+                  col("orders", K::Text), col("limit_s", K::Integer), col("elapsed_s", K::Integer),
+                  col("started", K::Text), col("station", K::Text)},
+                 true});
+    t.push_back({QStringLiteral("exam_run_answer"),
+                 {col("run_id", K::Integer), col("position", K::Integer), col("answer", K::Text)},
+                 true});
     return t;
 }
 

@@ -18,6 +18,9 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;  // in field order: the ordinal of a field is its index here
+    // A table that stores made by earlier versions lack: opening such a store adds it. The original tables are
+    // never added on opening; a store that lacks one of them is reported as damaged where it is read.
+    bool addedOnOpen = false;
 
     int ordinalOf(const QString& column) const;  // -1 when the table has no such field (case-insensitive)
 };

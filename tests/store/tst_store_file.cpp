@@ -61,7 +61,9 @@ private slots:
         test::TempStore store;
         QVERIFY2(store.isValid(), qPrintable(store.error()));
         const QStringList tables = store.db().tableNames();
-        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6);
+        // book, the item tables, level1, allstu1, password1, DOMEN, Osubject, the result tables, and the tables
+        // of exams in progress.
+        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6 + 2);
         for (int n = 1; n <= kSubjectCount; ++n) QVERIFY(tables.contains(itemTableName(n)));
         for (const TableDef& def : storeTables()) {
             auto rs = store.db().openTable(def.name);
@@ -109,6 +111,31 @@ private slots:
         auto again = Database::open(path, store.settings().storePassword, Database::OpenMode::Existing);
         QVERIFY2(again.isOk(), qPrintable(again.message()));
         QCOMPARE(again.value()->countRows(QStringLiteral("book")), 1);
+    }
+
+    // A store of an earlier version lacks the tables added since: opening adds them, empty, and keeps every row;
+    // an original table that is missing is not made up (reading it reports the damage).
+    void openingAddsTheTablesOfLaterVersions() {
+        test::TempStore store;
+        store.addSubject(3, QStringLiteral("ค21101"), QStringLiteral("ม.1"));
+        Database& db = store.db();
+        QStringList later;
+        for (const TableDef& t : storeTables())
+            if (t.addedOnOpen) later << t.name;
+        QVERIFY(later.contains(QStringLiteral("exam_run")));
+        for (const QString& t : later) QVERIFY(db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t)).isOk());
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE \"Osubject\"")).isOk());
+        const QString path = store.settings().storeFile;
+        auto again = Database::open(path, store.settings().storePassword, Database::OpenMode::Existing);
+        QVERIFY2(again.isOk(), qPrintable(again.message()));
+        const QStringList tables = again.value()->tableNames();
+        for (const QString& t : later) {
+            QVERIFY2(tables.contains(t), qPrintable(t));
+            QCOMPARE(again.value()->countRows(t), 0);
+        }
+        QVERIFY(!tables.contains(QStringLiteral("Osubject")));
+        QCOMPARE(again.value()->countRows(QStringLiteral("book")), 1);
+        QVERIFY(!again.value()->openTable(QStringLiteral("Osubject")).isOk());
     }
 
     void badFilesGiveTheirMessageAndStayUnchanged_data() {
