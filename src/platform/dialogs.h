@@ -27,6 +27,8 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title = QString(),
                                          const QString& initial = QString()) = 0;
+    // An input box whose text is hidden as it is typed (a password); nullopt when cancelled.
+    virtual std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title = QString()) = 0;
     // Common dialogs; an empty string / nullopt when cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& folder = QString()) = 0;
@@ -45,6 +47,7 @@ public:
     bool question(QWidget* parent, const QString& text, const QString& title) override;
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& initial) override;
+    std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTime>
 
 #include <cstdint>
@@ -16,11 +17,19 @@ public:
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
     QTime time() const { return now().time(); }
+    // Milliseconds on a clock that only moves forward, whatever happens to the time of day (a change of the
+    // system time, summer time): for measuring how long something has run. Here: the time of day's milliseconds.
+    virtual qint64 monotonicMs() const { return now().toMSecsSinceEpoch(); }
 };
 
 class SystemClock final : public Clock {
 public:
+    SystemClock() { m_started.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 monotonicMs() const override { return m_started.elapsed(); }
+
+private:
+    QElapsedTimer m_started;
 };
 
 // Uniform draws in [0, 1).

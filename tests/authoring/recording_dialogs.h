@@ -32,6 +32,9 @@ class RecordingDialogs final : public Dialogs {
                                  const QString& initial) override {
         return m_script.input(parent, prompt, title, initial);
     }
+    std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title) override {
+        return m_script.password(parent, prompt, title);
+    }
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override {
         m_openFiles.push_back({title, filter, folder});
         return m_script.openFile(parent, title, filter, folder);

@@ -4,23 +4,13 @@
 
 #include "bank/exam_draws.h"
 #include "platform/services.h"
+#include "seeded_random.h"
 
 using namespace velloq;
 
 namespace {
 
-// A small deterministic generator, so that every run draws the same way for the same seed.
-class SeededRandom final : public Random {
-  public:
-    explicit SeededRandom(quint32 seed) : m_state(seed) {}
-    double next() override {
-        m_state = m_state * 1664525u + 1013904223u;
-        return (m_state >> 8) / double(1u << 24);
-    }
-
-  private:
-    quint32 m_state;
-};
+using test::SeededRandom;
 
 // Hands out the values pushed, then 0.
 class QueueRandom final : public Random {

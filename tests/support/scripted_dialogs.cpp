@@ -47,6 +47,13 @@ std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, c
     return v.toString();
 }
 
+std::optional<QString> ScriptedDialogs::password(QWidget*, const QString& prompt, const QString& title) {
+    m_shown.push_back({Kind::Password, prompt, title, Icon::None});
+    QVariant v = take(Kind::Password, QStringLiteral("password: ") + prompt);
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
 QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString&, const QString&) {
     m_shown.push_back({Kind::OpenFile, QString(), title, Icon::None});
     return take(Kind::OpenFile, QStringLiteral("open file: ") + title).toString();

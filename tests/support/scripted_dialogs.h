@@ -18,7 +18,7 @@ namespace velloq::test {
 // Messages need no answer unless one is queued for them.
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, SaveFile, Font, Color, Print };
+    enum class Kind { Message, Question, Input, Password, OpenFile, SaveFile, Font, Color, Print };
 
     struct Shown {
         Kind kind;
@@ -31,6 +31,8 @@ public:
     void answerQuestion(bool ok) { m_queue.push_back({Kind::Question, ok}); }
     void answerInput(const QString& text) { m_queue.push_back({Kind::Input, text}); }
     void cancelInput() { m_queue.push_back({Kind::Input, QVariant()}); }
+    void answerPassword(const QString& text) { m_queue.push_back({Kind::Password, text}); }
+    void cancelPassword() { m_queue.push_back({Kind::Password, QVariant()}); }
     void answerOpenFile(const QString& path) { m_queue.push_back({Kind::OpenFile, path}); }
     void answerSaveFile(const QString& path) { m_queue.push_back({Kind::SaveFile, path}); }
     void answerFont(const QFont& f) { m_queue.push_back({Kind::Font, f}); }
@@ -48,6 +50,7 @@ public:
     bool question(QWidget* parent, const QString& text, const QString& title) override;
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& initial) override;
+    std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
