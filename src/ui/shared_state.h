@@ -51,15 +51,15 @@ struct SharedState {
     QStringList objective_last_items;
 
     // Exam delivery and scoring.
-    QVector<QVector<int>> shown_choices;   // per position (from 0): stored choice shown in box 1 … 5
+    QVector<QVector<int>> shown_choices;   // per position (from 0): the item field shown in box 1 … 5 (-1 none)
     QStringList answer_key;                // per position (from 0)
     QStringList given_answers;             // per position (from 1)
     QStringList item_verdicts;             // per position (from 1)
     QStringList answered_item_numbers;     // per position (from 1)
-    QVector<QVector<int>> choice_statistics;
+    QVector<QStringList> choice_statistics;  // per position (from 0): pbi1, p1, pbi2, p2, … pbi5, p5 as texts
     int correct_count = 0;
     int attempt_no = 0;
-    QStringList accepted_answers;
+    QVector<QStringList> accepted_answers;  // per position (from 0): fields 0–3 of a fill-in item, as stored
 
     // Data exchange.
     QString analysis_table;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "bank/countdown.h"
+#include "bank/exam_paper.h"
+#include "bank/exam_progress.h"
+#include "bank/subject.h"
+#include "platform/result.h"
+
+namespace velloq {
+
+struct AppContext;
+
+// One exam being taken, shared by the question paper and the answer sheets: the positions with their items and
+// choice orders (fixed once per exam), the answers given, the countdown, and the run kept in the store so that
+// the exam survives a crash. Every answer is written to the store the moment it is given.
+class ExamSession : public QObject {
+    Q_OBJECT
+
+public:
+    // Asked once per position of a plain-mode exam: whether to shuffle that position's choices.
+    using ShuffleQuestion = std::function<bool(int position)>;
+
+    explicit ExamSession(AppContext& context, QObject* parent = nullptr);
+    ~ExamSession() override;
+
+    // Opens the exam of the shared state (subject_no, exam_items, exam_item_count, exam_hours, exam_minutes,
+    // shuffle_choices, choice_count) for the examinee of the shared state: reads the items, fixes every position's
+    // choice order (or takes those of `resumed`, with its answers and time used), fills shown_choices, answer_key,
+    // choice_statistics and accepted_answers, and starts the run in the store. The countdown starts with start().
+    Status open(const std::optional<ExamRun>& resumed = std::nullopt, const ShuffleQuestion& askShuffle = {});
+    // An unfinished run of the examinee of the shared state for the exam now stored (same subject and items).
+    static Result<std::optional<ExamRun>> unfinishedRun(AppContext& context);
+
+    const Subject& subject() const { return m_subject; }
+    bool fileMode() const { return m_subject.fileMode(); }
+    bool fillIn() const { return m_subject.kindUpper() == QStringLiteral("S"); }
+    int choiceCount() const { return m_choiceCount; }
+    int positionCount() const { return static_cast<int>(m_positions.size()); }
+    // Position index 0 … N − 1.
+    const ExamPosition& position(int index) const { return m_positions[static_cast<size_t>(index)]; }
+    // The box (0-based) that shows the correct choice at index `index`; -1 when none does.
+    int answerKey(int index) const;
+    // The labels of choices 1 … 5 (an0 … an3, an4 of the first item of the subject).
+    const QStringList& choiceLabels() const { return m_labels; }
+    qint64 runId() const { return m_runId; }
+
+    // The answer given at position 1 … N: the box marked ("1" … "5") or the text typed; empty when none.
+    QString answer(int position) const { return m_answers.value(position); }
+    const QMap<int, QString>& answers() const { return m_answers; }
+    // Records an answer (empty: takes it back). The answer is kept even when the store refuses it; the status says
+    // why it was not stored.
+    Status setAnswer(int position, const QString& answer);
+
+    // The countdown: starts the one-second tick. The time of day of the start comes from the clock service.
+    void start();
+    bool isRunning() const { return m_timer.isActive(); }
+    bool timeIsUp() const { return m_countdown && m_countdown->isOver(); }
+    QString endTimeText() const;
+    int remainingSeconds() const;
+    // One tick (the timer calls it every second; tests call it after moving the clock).
+    void tick();
+
+    // Scores a multiple-choice exam into the shared state: given_answers, answered_item_numbers, item_verdicts
+    // (positions 1 … N) and correct_count.
+    void scoreChoices();
+    // Scores a fill-in exam: item_verdicts and correct_count, each typed answer against the plain texts of the
+    // item's own accepted variants (fields 0–3).
+    void scoreFillIn();
+    // Ends the run: the exam leaves nothing in progress.
+    Status finish();
+
+signals:
+    void ticked(int remainingSeconds);
+    void warning();
+    void timeUp();
+    void answerChanged(int position);
+
+private:
+    QStringList acceptedTexts(int index) const;
+
+    AppContext& m_ctx;
+    Subject m_subject;
+    int m_choiceCount = 4;
+    std::vector<ExamPosition> m_positions;
+    QStringList m_labels;
+    QMap<int, QString> m_answers;
+    std::optional<Countdown> m_countdown;
+    int m_limitSeconds = 0;
+    int m_usedBefore = 0;
+    int m_lastStoredUse = -1;
+    qint64 m_runId = 0;
+    QTimer m_timer;
+};
+
+}  // namespace velloq
