@@ -8,6 +8,9 @@ namespace velloq::screens {
 
 inline const QString itemSelection = QStringLiteral("Form1");
 inline const QString questionPaper = QStringLiteral("Form2");
+// The pages of the multiple-choice answer sheet: page 1 … 8 is "Form3" … "Form10".
+inline constexpr int kAnswerSheetPages = 8;
+inline QString answerSheetPage(int page) { return QStringLiteral("Form%1").arg(page + 2); }
 inline const QString results = QStringLiteral("Form11");
 inline const QString mainMenu = QStringLiteral("Form12");
 inline const QString addItem = QStringLiteral("Form13");
