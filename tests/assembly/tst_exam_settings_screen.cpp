@@ -316,6 +316,22 @@ private slots:
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
+    // The subject was removed (at another station) after it was chosen: nothing is saved under an unknown kind.
+    void subjectGoneIsRefused() {
+        AppFixture app;
+        addSubjects(app);
+        openAsController(app, QStringLiteral("ลบไปแล้ว"), numbers(5));
+        QVERIFY(control<QRadioButton>(app, "Option2")->isVisible());
+        setTime(app, QStringLiteral("1"), QStringLiteral("0"));
+        press(app);
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{QStringLiteral("ไม่พบวิชา \"ลบไปแล้ว\" ในรายชื่อวิชา กรุณากลับไปเลือกวิชาที่เมนูหลักอีกครั้ง")});
+        QCOMPARE(app.db().countRows(QStringLiteral("DOMEN")), 0);
+        QVERIFY(app.state.exam_hours.isEmpty());
+        QVERIFY(app.host->isVisible(screens::examSettings));
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
     void savingTwiceKeepsOnlyTheSecondExam() {
         AppFixture app;
         addSubjects(app);
