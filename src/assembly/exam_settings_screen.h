@@ -1,6 +1,17 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 #include "ui/screen.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace velloq {
 
@@ -14,6 +25,33 @@ public:
     ~ExamSettingsScreen() override;
 
     void onLoad() override;
+    void onActivate() override;
+
+private:
+    // Hours "0", minutes "0", choices kept in order, everything editable; the shuffle option only for subjects
+    // that are not true/false.
+    void resetControls();
+    // Shows the stored exam's settings read-only; false when the examinee was sent back to the login screen.
+    bool showStoredExam();
+    void accept();
+    void saveExam();
+    void startStoredExam();
+    // Hands the exam to delivery: the question paper with the answer sheet of the subject's kind. `note` says what
+    // happened when this version has no question paper yet.
+    void handOver(bool fillIn, const QString& note);
+    // Unloads this screen and shows another.
+    void leaveTo(const QString& form);
+    // The kind (`tag1`, upper case) of the exam's subject; nullopt after a message when it cannot be read.
+    std::optional<QString> examSubjectKind(bool mustExist);
+    void selectHours(const QString& hours);
+
+    QLabel* m_summary = nullptr;
+    QGroupBox* m_frame = nullptr;
+    QRadioButton* m_keep = nullptr;
+    QRadioButton* m_shuffle = nullptr;
+    QComboBox* m_hours = nullptr;
+    QLineEdit* m_minutes = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 }  // namespace velloq

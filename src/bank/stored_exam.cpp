@@ -9,6 +9,36 @@ namespace velloq {
 
 namespace {
 const QString kTable = QStringLiteral("DOMEN");
+const QString kHours = QStringLiteral("TIMEH100");
+const QString kMinutes = QStringLiteral("TIMES100");
+const QString kShuffle = QStringLiteral("rand11");
+const QString kSubject = QStringLiteral("Dsubject");
+
+// A whole number written in digits only (Thai or Arabic), blanks around it allowed; nullopt for anything else.
+std::optional<int> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4) return std::nullopt;
+    int n = 0;
+    for (QChar c : t) {
+        if (!c.isDigit()) return std::nullopt;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+}  // namespace
+
+Result<ExamTime> checkExamTime(const QString& hours, const QString& minutes) {
+    const std::optional<int> h = wholeNumber(hours);
+    if (!h || *h > kExamMaxHours)
+        return Result<ExamTime>::error(
+            QStringLiteral("จำนวนชั่วโมง \"%1\" ใช้ไม่ได้ กรุณาเลือกชั่วโมงจากรายการ 0 ถึง %2").arg(hours).arg(kExamMaxHours));
+    const std::optional<int> m = wholeNumber(minutes);
+    if (!m || *m > 59)
+        return Result<ExamTime>::error(
+            QStringLiteral("จำนวนนาที \"%1\" ใช้ไม่ได้ กรุณาใส่นาทีเป็นจำนวนเต็มตั้งแต่ 0 ถึง 59").arg(minutes));
+    if (*h == 0 && *m == 0)
+        return Result<ExamTime>::error(QStringLiteral("เวลาในการทำข้อสอบเป็น 0 ชั่วโมง 0 นาที กรุณากำหนดเวลาให้มากกว่า 0 นาที"));
+    return ExamTime{*h, *m};
 }
 
 Result<StoredExam> StoredExamRecord::read() const {
@@ -21,14 +51,16 @@ Result<StoredExam> StoredExamRecord::read() const {
         const QVariant v = d.field(i);
         if (v.isValid()) exam.items << v.toString();
     }
-    exam.hours = d.text(QStringLiteral("TIMEH100"));
-    exam.minutes = d.text(QStringLiteral("TIMES100"));
-    exam.shuffle = d.field(QStringLiteral("rand11")).toInt();
-    exam.subjectCode = d.text(QStringLiteral("Dsubject"));
+    exam.hours = d.text(kHours);
+    exam.minutes = d.text(kMinutes);
+    if (const QVariant v = d.field(kShuffle); v.isValid()) exam.shuffle = v.toInt();
+    if (const QVariant v = d.field(kSubject); v.isValid()) exam.subjectCode = v.toString();
     return exam;
 }
 
 Status StoredExamRecord::write(const StoredExam& exam) {
+    if (exam.items.isEmpty())
+        return Status::error(QStringLiteral("ยังไม่ได้เลือกข้อสอบเลยสักข้อ จึงไม่มีข้อสอบให้ทำ กรุณาเลือกข้อสอบก่อนบันทึก"));
     if (exam.items.size() > kExamPositions)
         return Status::error(QStringLiteral("ข้อสอบชุดหนึ่งเก็บได้ไม่เกิน %1 ข้อ (เลือกไว้ %2 ข้อ) จึงยังไม่ได้บันทึก")
                                  .arg(kExamPositions)
@@ -40,9 +72,9 @@ Status StoredExamRecord::write(const StoredExam& exam) {
         fields << def->columns[static_cast<size_t>(i)].name;
         values << exam.items[i];
     }
-    fields << QStringLiteral("TIMEH100") << QStringLiteral("TIMES100") << QStringLiteral("rand11")
-           << QStringLiteral("Dsubject");
-    values << exam.hours << exam.minutes << exam.shuffle << exam.subjectCode;
+    fields << kHours << kMinutes << kShuffle << kSubject;
+    values << exam.hours << exam.minutes << (exam.shuffle ? QVariant(*exam.shuffle) : QVariant())
+           << (exam.subjectCode ? QVariant(*exam.subjectCode) : QVariant());
     Database& db = m_bank.store();
     Transaction tx(db);
     if (!tx.status()) return tx.status();
