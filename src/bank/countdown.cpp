@@ -4,24 +4,6 @@
 
 namespace velloq {
 
-namespace {
-std::optional<int> wholeNumber(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return n;
-}
-}  // namespace
-
-std::optional<int> examLimitSeconds(const QString& hours, const QString& minutes) {
-    const auto h = wholeNumber(hours);
-    const auto m = wholeNumber(minutes);
-    if (!h || !m || *h < 0 || *h > 99 || *m < 0 || *m > 59) return std::nullopt;
-    const int limit = *h * 3600 + *m * 60;
-    if (limit <= 0) return std::nullopt;
-    return limit;
-}
-
 Countdown::Countdown(int limitSeconds, int usedSeconds, qint64 startMonoMs, const QTime& startTime)
     : m_limit(std::max(limitSeconds, 0)),
       m_usedBefore(std::clamp(usedSeconds, 0, m_limit)),

@@ -3,13 +3,7 @@
 #include <QString>
 #include <QTime>
 
-#include <optional>
-
 namespace velloq {
-
-// The time limit of an exam in seconds from the hours and minutes the exam was saved with; nullopt when either
-// is not a whole number, minutes are not 0 … 59, hours are negative, or the limit is zero.
-std::optional<int> examLimitSeconds(const QString& hours, const QString& minutes);
 
 // The countdown of an exam, measured as time elapsed on a clock that only moves forward, so that a late tick, a
 // busy machine or midnight cannot make it miss the end. The warning comes once when five minutes or less remain

@@ -5,6 +5,7 @@
 
 #include "bank/bank.h"
 #include "bank/items.h"
+#include "bank/stored_exam.h"
 #include "content/content_file.h"
 #include "platform/services.h"
 #include "richtext/rtf.h"
@@ -64,9 +65,9 @@ Status ExamSession::open(const std::optional<ExamRun>& resumed, const ShuffleQue
     if (!items) return items.status();
     const QStringList numbers = examNumbers(st);
     if (numbers.isEmpty()) return Status::error(QStringLiteral("ข้อสอบที่บันทึกไว้ไม่มีข้อสอบสักข้อ กรุณาให้อาจารย์เลือกข้อสอบและบันทึกใหม่"));
-    const auto limit = examLimitSeconds(st.exam_hours, st.exam_minutes);
-    if (!limit) return Status::error(badTimeMessage(st.exam_hours, st.exam_minutes));
-    m_limitSeconds = *limit;
+    const auto time = checkExamTime(st.exam_hours, st.exam_minutes);
+    if (!time) return Status::error(badTimeMessage(st.exam_hours, st.exam_minutes));
+    m_limitSeconds = time.value().hours * 3600 + time.value().minutes * 60;
     m_choiceCount = st.choice_count.trimmed() == QStringLiteral("5") && fileMode() ? 5 : 4;
 
     QVector<ChoiceOrder> orders;

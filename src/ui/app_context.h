@@ -7,6 +7,7 @@ class Beeper;
 class Clock;
 class Database;
 class Dialogs;
+class ExamSession;
 class Random;
 class ScreenHost;
 struct Settings;
@@ -23,6 +24,8 @@ struct AppContext {
     Beeper* beeper = nullptr;
     const Settings* settings = nullptr;
     ScreenHost* host = nullptr;
+    // The exam being taken, while the question paper that owns it is loaded; nullptr otherwise.
+    ExamSession* exam = nullptr;
 };
 
 }  // namespace velloq

@@ -14,29 +14,6 @@ class TestCountdown : public QObject {
     Q_OBJECT
 
 private slots:
-    void limits_data() {
-        QTest::addColumn<QString>("hours");
-        QTest::addColumn<QString>("minutes");
-        QTest::addColumn<int>("seconds");  // -1: refused
-        QTest::newRow("1:30") << "1" << "30" << 5400;
-        QTest::newRow("0:45") << "0" << "45" << 2700;
-        QTest::newRow("12:00") << "12" << "0" << 43200;
-        QTest::newRow("blanks around") << " 2" << "05 " << 7500;
-        QTest::newRow("zero") << "0" << "0" << -1;
-        QTest::newRow("minutes not a number") << "1" << "abc" << -1;
-        QTest::newRow("minutes empty") << "1" << "" << -1;
-        QTest::newRow("minutes 60") << "0" << "60" << -1;
-        QTest::newRow("negative") << "0" << "-1" << -1;
-        QTest::newRow("fraction") << "0" << "1.5" << -1;
-    }
-    void limits() {
-        QFETCH(QString, hours);
-        QFETCH(QString, minutes);
-        QFETCH(int, seconds);
-        const auto limit = examLimitSeconds(hours, minutes);
-        QCOMPARE(limit ? *limit : -1, seconds);
-    }
-
     // 1 h 30 min started at 23:10:05 ends at 00:40:05 and warns at 00:35:05, across midnight.
     void acrossMidnight() {
         const QDateTime start(QDate(2026, 12, 13), QTime(23, 10, 5));
