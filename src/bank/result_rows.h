@@ -27,6 +27,15 @@ struct ResultRow {
     QString objective;  // `std_objective`
 };
 
+// One position of a stored attempt: what the item-analysis files carry, kept in the store as well.
+struct AttemptAnswer {
+    int position = 0;    // 1 … N
+    QString itemNumber;  // as the exam stores it ("007")
+    int key = -1;        // the box (0-based) that showed the correct choice; -1 none
+    QString answer;      // the box marked ("1" … "5") or the text typed; empty when none
+    bool correct = false;
+};
+
 // The result tables, one per class level index 0 … 5.
 class ResultTables {
   public:
@@ -36,6 +45,23 @@ class ResultTables {
     Result<std::vector<ResultRow>> rows(int levelIndex) const;
     Result<int> count(int levelIndex) const;
     Status insert(int levelIndex, const ResultRow& row);
+
+    // Stores an attempt: the row with the next attempt number of this examinee in this subject (the highest stored
+    // + 1, so numbers stay unique and increasing even when two stations store at the same moment) and its answers,
+    // all in one transaction. Returns the attempt number given.
+    Result<int> store(int levelIndex, ResultRow row, const std::vector<AttemptAnswer>& answers);
+    // The answers stored with an attempt, by position.
+    Result<std::vector<AttemptAnswer>> answersOf(int levelIndex, const QString& code, const QString& subject,
+                                                 int attempt) const;
+    // Writes the per-objective summary into the attempt's row; false when there is no such row.
+    Result<bool> setObjectiveSummary(int levelIndex, const QString& code, const QString& subject, int attempt,
+                                     const QString& summary);
+    // Number of rows of the level, or of one examinee in one subject there.
+    Result<int> countOf(int levelIndex, const QString& code, const QString& subject) const;
+    // Deletes every row of the level, or one examinee's rows in one subject, with their answers; returns how many
+    // rows went.
+    Result<int> removeLevel(int levelIndex);
+    Result<int> removeOf(int levelIndex, const QString& code, const QString& subject);
 
   private:
     Bank& m_bank;

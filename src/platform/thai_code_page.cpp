@@ -1,5 +1,7 @@
 #include "platform/thai_code_page.h"
 
+#include <QList>
+
 #include <array>
 #include <utility>
 
@@ -50,6 +52,16 @@ QString decodeCp874(QByteArrayView bytes) {
     QChar* out = text.data();
     for (const char c : bytes) *out++ = QChar(cp874ToUnicode(static_cast<unsigned char>(c)));
     return text;
+}
+
+QByteArray encodeCp874(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int b = unicodeToCp874(c);
+        out.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return out;
 }
 
 }  // namespace velloq

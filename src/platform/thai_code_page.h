@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -13,5 +14,7 @@ char16_t cp874ToUnicode(unsigned char byte);
 int unicodeToCp874(char32_t character);
 // Bytes of code page 874 as text.
 QString decodeCp874(QByteArrayView bytes);
+// Text as code page 874 bytes; a character the code page lacks becomes "?".
+QByteArray encodeCp874(const QString& text);
 
 }  // namespace velloq

@@ -61,6 +61,13 @@ std::vector<TableDef> buildTables() {
     t.push_back({QStringLiteral("exam_run_answer"),
                  {col("run_id", K::Integer), col("position", K::Integer), col("answer", K::Text)},
                  true});
+    // The answers of every stored attempt, position by position, linked to its result row by level, examinee,
+    // subject and attempt number: what the item analysis computes its statistics from.
+    t.push_back({QStringLiteral("result_answer"),
+                 {col("level", K::Integer), col("std_code", K::Text), col("std_subject", K::Text),
+                  col("tota", K::Integer), col("position", K::Integer), col("item_no", K::Text),
+                  col("answer_key", K::Integer), col("answer", K::Text), col("correct", K::Integer)},
+                 true});
     return t;
 }
 

@@ -16,6 +16,7 @@ class TestThaiCodePage : public QObject {
     void everyCharacterHasItsByteBack();
     void charactersOutsideTheCodePage();
     void decodeText();
+    void encodeText();
 };
 
 void TestThaiCodePage::bytes_data() {
@@ -68,6 +69,13 @@ void TestThaiCodePage::charactersOutsideTheCodePage() {
 void TestThaiCodePage::decodeText() {
     QCOMPARE(decodeCp874(QByteArrayView("\xa1\xd2\xc3 \x93x\x94 \xdb")), u"การ “x” \uFFFD"_s);
     QCOMPARE(decodeCp874(QByteArrayView()), QString());
+}
+
+void TestThaiCodePage::encodeText() {
+    QCOMPARE(encodeCp874(u"การ “x” 1"_s), QByteArray("\xa1\xd2\xc3 \x93x\x94 1"));
+    // A character the code page lacks (an emoji outside the BMP counts once) becomes "?".
+    QCOMPARE(encodeCp874(u"ก\U0001F600é"_s), QByteArray("\xa1??"));
+    QCOMPARE(decodeCp874(encodeCp874(u"ข้อ7.ไม่ถูกต้อง"_s)), u"ข้อ7.ไม่ถูกต้อง"_s);
 }
 
 QTEST_APPLESS_MAIN(TestThaiCodePage)

@@ -62,8 +62,8 @@ private slots:
         QVERIFY2(store.isValid(), qPrintable(store.error()));
         const QStringList tables = store.db().tableNames();
         // book, the item tables, level1, allstu1, password1, DOMEN, Osubject, the result tables, and the tables
-        // of exams in progress.
-        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6 + 2);
+        // of exams in progress and of the answers of stored attempts.
+        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6 + 3);
         for (int n = 1; n <= kSubjectCount; ++n) QVERIFY(tables.contains(itemTableName(n)));
         for (const TableDef& def : storeTables()) {
             auto rs = store.db().openTable(def.name);
