@@ -98,7 +98,15 @@ static void BM_StartToLoginScreen(benchmark::State& state) {
         ClockSeededRandom random(clock);
         SystemBeeper beeper;
         Bank bank(*db.value(), loaded.settings.contentFolder(), loaded.settings.contentKey);
-        AppContext ctx{&shared, db.value().get(), &bank, &dialogs, &clock, &random, &beeper, &loaded.settings, nullptr};
+        AppContext ctx;
+        ctx.state = &shared;
+        ctx.db = db.value().get();
+        ctx.bank = &bank;
+        ctx.dialogs = &dialogs;
+        ctx.clock = &clock;
+        ctx.random = &random;
+        ctx.beeper = &beeper;
+        ctx.settings = &loaded.settings;
         ScreenHost host(ctx);
         registerAllScreens(host);
         host.show(screens::intro);

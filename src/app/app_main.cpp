@@ -11,6 +11,7 @@
 #include "bank/bank_change.h"
 #include "bank/demo_bank.h"
 #include "platform/dialogs.h"
+#include "platform/printing.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/password_hash.h"
@@ -118,6 +119,7 @@ std::optional<ProgramStore> openProgramStore(const CommandLine& options, Dialogs
 
 int runProgram(const CommandLine& options) {
     QtDialogs dialogs;
+    QtPrinting printing(dialogs);
     SystemClock clock;
     std::optional<ProgramStore> store = openProgramStore(options, dialogs, clock);
     if (!store) return 1;
@@ -136,6 +138,7 @@ int runProgram(const CommandLine& options) {
     ctx.clock = &clock;
     ctx.random = &random;
     ctx.beeper = &beeper;
+    ctx.printing = &printing;
     ctx.settings = &settings;
     ScreenHost host(ctx);
     registerAllScreens(host);

@@ -50,7 +50,7 @@ Settings defaults(const QString& programFolder, const QString& settingsFile) {
     s.storePassword = Settings::defaultStorePassword();
     s.contentKey = Settings::defaultContentKey();
     s.analysisDatabase = resolveIn(programFolder, kAnalysisName);
-    s.printFont = QStringLiteral("TlwgTypo");
+    s.printFont = QStringLiteral("Laksaman");  // fonts-thai-tlwg; metric-compatible with the font Thai schools print in
     s.settingsFile = settingsFile;
     return s;
 }

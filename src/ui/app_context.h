@@ -8,6 +8,7 @@ class Clock;
 class Database;
 class Dialogs;
 class ExamSession;
+class Printing;
 class Random;
 class ScreenHost;
 struct Settings;
@@ -22,6 +23,7 @@ struct AppContext {
     Clock* clock = nullptr;
     Random* random = nullptr;
     Beeper* beeper = nullptr;
+    Printing* printing = nullptr;
     const Settings* settings = nullptr;
     ScreenHost* host = nullptr;
     // The exam being taken, while the question paper that owns it is loaded; nullptr otherwise.

@@ -19,6 +19,7 @@ AppFixture::AppFixture()
     ctx.clock = &clock;
     ctx.random = &random;
     ctx.beeper = &beeper;
+    ctx.printing = &printing;
     ctx.settings = &store.settings();
     host = std::make_unique<ScreenHost>(ctx);
     registerAllScreens(*host);

@@ -11,6 +11,7 @@
 #include "ui/screen_host.h"
 #include "ui/shared_state.h"
 #include "platform/services.h"
+#include "recording_printing.h"
 #include "scripted_dialogs.h"
 #include "temp_store.h"
 
@@ -59,6 +60,7 @@ public:
     FixedClock clock;
     QueuedRandom random;
     CountingBeeper beeper;
+    RecordingPrinting printing;
     AppContext ctx;
     std::unique_ptr<ScreenHost> host;
 
