@@ -216,6 +216,12 @@ void BlueprintScreen::fillGrid(const std::vector<Item>& items) {
 
     m_grid->resizeColumnsToContents();
     m_grid->setColumnWidth(1, std::clamp(m_grid->columnWidth(1), 160, 320));
+    // The totals grow as the teacher types: room for three digits from the start.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const int totalWidth = QFontMetrics(bold).horizontalAdvance(totalText(999, 999).section(u'\n', 1)) + 16;
+    for (int c = kFirstCategoryColumn; c <= totalColumn; ++c)
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), totalWidth));
     m_grid->resizeRowsToContents();
     // Large enough to show the whole table when it fits on the screen.
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();

@@ -205,7 +205,7 @@ void CriteriaScreen::draw() {
 }
 
 void CriteriaScreen::drawInObjective() {
-    Criteria criteria;
+    DrawCriteria criteria;
     criteria.mode = mode();
     if (m_objective->currentIndex() < 0 || m_howMany->currentIndex() < 0) {
         ctx().dialogs->message(this, u"ไม่มีจุดประสงค์ให้เลือก"_s, QString(), Dialogs::Icon::Information);
@@ -255,7 +255,7 @@ void CriteriaScreen::drawByCategoryOnly() {
     const auto answer = ctx().dialogs->input(this, u"ใส่จำนวนข้อที่ต้องการทำ"_s, u"เลือกจำนวนข้อสอบ"_s, u"1"_s);
     if (!answer) return;
     bool ok = false;
-    Criteria criteria;
+    DrawCriteria criteria;
     criteria.mode = CriteriaMode::CategoryOnly;
     criteria.category = m_category->currentText();
     criteria.wanted = answer->trimmed().toInt(&ok);
