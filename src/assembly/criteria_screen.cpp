@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -83,35 +84,33 @@ CriteriaScreen::CriteriaScreen(AppContext& context) : Screen(context, screens::c
     m_modeP->setChecked(true);
     page->addWidget(modes);
 
-    auto* fields = new QWidget(central);
-    auto* grid = new QGridLayout(fields);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    m_objective = named<QComboBox>(u"Combo1"_s, fields);
-    m_howMany = named<QComboBox>(u"Combo2"_s, fields);
-    m_first = named<QLineEdit>(u"Text1"_s, fields);
-    m_last = named<QLineEdit>(u"Text2"_s, fields);
+    m_objective = named<QComboBox>(u"Combo1"_s, central);
+    m_howMany = named<QComboBox>(u"Combo2"_s, central);
+    m_first = named<QLineEdit>(u"Text1"_s, central);
+    m_last = named<QLineEdit>(u"Text2"_s, central);
     // The objective's range is shown for reference: the draw takes every item of the objective.
     m_first->setReadOnly(true);
     m_last->setReadOnly(true);
-    m_pLow = named<QLineEdit>(u"Text3"_s, fields, u"0"_s);
-    m_pHigh = named<QLineEdit>(u"Text4"_s, fields, u"1"_s);
-    m_rLow = named<QLineEdit>(u"Text5"_s, fields, u"0"_s);
-    m_rHigh = named<QLineEdit>(u"Text6"_s, fields, u"1"_s);
-    m_category = named<QComboBox>(u"Combo3"_s, fields);
+    m_pLow = named<QLineEdit>(u"Text3"_s, central, u"0"_s);
+    m_pHigh = named<QLineEdit>(u"Text4"_s, central, u"1"_s);
+    m_rLow = named<QLineEdit>(u"Text5"_s, central, u"0"_s);
+    m_rHigh = named<QLineEdit>(u"Text6"_s, central, u"1"_s);
+    m_category = named<QComboBox>(u"Combo3"_s, central);
     m_objectivePart << labelled(grid, 0, 0, u"จุดประสงค์ที่"_s, m_objective)
                     << labelled(grid, 0, 2, u"เลือกข้อ"_s, m_howMany)
                     << labelled(grid, 1, 0, u"เริ่มข้อที่"_s, m_first)
                     << labelled(grid, 1, 2, u"สุดท้ายข้อที่"_s, m_last)
                     << labelled(grid, 2, 0, kPLow, m_pLow) << labelled(grid, 2, 2, kPHigh, m_pHigh);
     m_rPart << labelled(grid, 3, 0, kRLow, m_rLow) << labelled(grid, 3, 2, kRHigh, m_rHigh);
-    auto* categoryLabel = new QLabel(u"พฤติกรรม"_s, fields);
+    auto* categoryLabel = new QLabel(u"พฤติกรรม"_s, central);
     categoryLabel->setBuddy(m_category);
     grid->addWidget(categoryLabel, 4, 0);
     grid->addWidget(m_category, 4, 1, 1, 3);
     m_categoryPart << categoryLabel << m_category;
-    page->addWidget(fields);
+    page->addLayout(grid);
 
     auto* guide = new QGroupBox(u"ความหมายของค่า P"_s, central);
     auto* guideLines = new QVBoxLayout(guide);
@@ -179,6 +178,9 @@ void CriteriaScreen::showControlsOfMode() {
     for (QWidget* w : std::as_const(m_objectivePart)) w->setVisible(objective);
     for (QWidget* w : std::as_const(m_rPart)) w->setVisible(r);
     for (QWidget* w : std::as_const(m_categoryPart)) w->setVisible(category);
+    // The window fits the controls of the mode, without gaps where hidden ones stood: once the layouts have heard
+    // of the change.
+    if (isVisible()) QTimer::singleShot(0, this, [this] { adjustSize(); });
 }
 
 void CriteriaScreen::chooseObjective(int index) {

@@ -38,15 +38,15 @@ const QStringList kObjectiveTexts{u"บอกความหมายของ�
 // Items per objective (rows) and category column.
 const int kStock[4][4] = {{4, 3, 0, 3}, {3, 4, 0, 3}, {3, 3, 0, 4}, {5, 3, 0, 2}};
 
-// Items 001–040 numbered by objective, then category; item n has P 0.1, 0.3, 0.5, 0.7 or 0.9 by n % 5.
+// Items 001–040 numbered by objective, then category; their P runs 0.1, 0.3, 0.5, 0.7, 0.9, 0.1, … from item 001.
 void fillBank(AssemblyBank& bank) {
-    const char* p[] = {"0.9", "0.3", "0.5", "0.7", "0.1"};
+    const char* p[] = {"0.1", "0.3", "0.5", "0.7", "0.9"};
     int n = 0;
     for (int o = 0; o < 4; ++o)
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < kStock[o][c]; ++k) {
                 ++n;
-                bank.addItem(n, o + 1, QString::fromLatin1(p[n % 5]), u"0.4"_s, kColumns[c], kObjectiveTexts[o]);
+                bank.addItem(n, o + 1, QString::fromLatin1(p[(n - 1) % 5]), u"0.4"_s, kColumns[c], kObjectiveTexts[o]);
             }
     QCOMPARE(n, 40);
 }
@@ -250,7 +250,7 @@ private slots:
     void pBandLimitsEveryCell_data() {
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("high");
-        QTest::addColumn<QStringList>("drawn");  // objective 1, ความรู้ความจำ: 001 P 0.3, 002 0.5, 003 0.7, 004 0.9
+        QTest::addColumn<QStringList>("drawn");  // objective 1, ความรู้ความจำ: 001 P 0.1, 002 0.3, 003 0.5, 004 0.7
         QTest::addColumn<QString>("message");
         const auto missing = [](int got) {
             return u"สุ่มได้ %1 ข้อ จากที่ต้องการ 4 ข้อ ช่องที่มีข้อสอบไม่พอ:\n"
@@ -260,10 +260,10 @@ private slots:
         QTest::newRow("no band") << QString() << QString()
                                  << QStringList{u"001"_s, u"002"_s, u"003"_s, u"004"_s}
                                  << u"สุ่มข้อสอบตามตารางได้ครบ เพิ่มข้อสอบ 4 ข้อ"_s;
-        QTest::newRow("0.3 to 0.7") << u"0.3"_s << u"0.7"_s << QStringList{u"001"_s, u"002"_s, u"003"_s}
+        QTest::newRow("0.3 to 0.7") << u"0.3"_s << u"0.7"_s << QStringList{u"002"_s, u"003"_s, u"004"_s}
                                     << missing(3);
-        QTest::newRow("from 0.6") << u" 0.6 "_s << QString() << QStringList{u"003"_s, u"004"_s} << missing(2);
-        QTest::newRow("up to 0.4") << QString() << u"0.4"_s << QStringList{u"001"_s} << missing(1);
+        QTest::newRow("from 0.4") << u" 0.4 "_s << QString() << QStringList{u"003"_s, u"004"_s} << missing(2);
+        QTest::newRow("up to 0.2") << QString() << u"0.2"_s << QStringList{u"001"_s} << missing(1);
         QTest::newRow("not a number") << u"abc"_s << QString() << QStringList()
                                       << u"ค่า P ต้องเป็นตัวเลข เช่น 0.20 (ที่พิมพ์ไว้คือ \"abc\")"_s;
         QTest::newRow("reversed") << u"0.8"_s << u"0.2"_s << QStringList()

@@ -186,7 +186,7 @@ private slots:
         for (QLabel* label : screen->findChildren<QLabel*>())
             if (label->buddy()) QCOMPARE(label->isVisible(), label->buddy()->isVisible());
 
-        screen->adjustSize();
+        test::AppFixture::settle();
         test::saveScreenshot(screen, shot);
         // What the picture shows: the mode buttons and the draw button are drawn, the visible boxes hold their text.
         QVERIFY(test::inkPixels(bank.control<QWidget>(kForm, option)) > 30);
