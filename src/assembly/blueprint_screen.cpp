@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -48,7 +47,7 @@ QString stockText(int n) { return n > 0 ? u"มี %1 ข้อ"_s.arg(n) : u"�
 
 // One cell of the grid: the items the bank holds there, and a box for how many to draw.
 class CountCell : public QWidget {
-public:
+  public:
     CountCell(int stock, QWidget* parent) : QWidget(parent), m_stockCount(stock) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(6, 2, 6, 2);
@@ -71,7 +70,7 @@ public:
         m_stock->setStyleSheet(short_ ? u"color: #b00020; font-weight: bold;"_s : QString());
     }
 
-private:
+  private:
     int m_stockCount = 0;
     QLabel* m_stock = nullptr;
     QSpinBox* m_count = nullptr;
@@ -100,9 +99,10 @@ BlueprintScreen::BlueprintScreen(AppContext& context) : Screen(context, screens:
     heading.setPointSizeF(heading.pointSizeF() * 1.2);
     m_subject->setFont(heading);
     page->addWidget(m_subject);
-    auto* hint = new QLabel(u"ใส่จำนวนข้อที่ต้องการสุ่มในแต่ละช่อง (แถวคือจุดประสงค์ คอลัมน์คือพฤติกรรม) "
-                            u"ข้อที่เลือกไว้แล้วจะไม่ถูกสุ่มซ้ำ"_s,
-                            central);
+    auto* hint = new QLabel(
+        u"ใส่จำนวนข้อที่ต้องการสุ่มในแต่ละช่อง (แถวคือจุดประสงค์ คอลัมน์คือพฤติกรรม) "
+        u"ข้อที่เลือกไว้แล้วจะไม่ถูกสุ่มซ้ำ"_s,
+        central);
     hint->setWordWrap(true);
     page->addWidget(hint);
 
@@ -293,8 +293,7 @@ void BlueprintScreen::draw() {
                 requested += count;
             }
     if (cells.empty()) {
-        ctx().dialogs->message(this, u"ยังไม่ได้ใส่จำนวนข้อที่ต้องการสุ่มในตาราง"_s, QString(),
-                               Dialogs::Icon::Information);
+        ctx().dialogs->message(this, u"ยังไม่ได้ใส่จำนวนข้อที่ต้องการสุ่มในตาราง"_s, QString(), Dialogs::Icon::Information);
         return;
     }
     ItemSelectionScreen* selection = openSelectionScreen(*this);
@@ -304,15 +303,14 @@ void BlueprintScreen::draw() {
     const BlueprintDraw drawn = drawBlueprint(*items, selection->selectedNumbers(), cells, *ctx().random);
     if (!drawn.numbers.isEmpty()) selection->appendSelected(drawn.numbers);
     if (drawn.shortfalls.empty()) {
-        ctx().dialogs->message(this, u"สุ่มข้อสอบตามตารางได้ครบ เพิ่มข้อสอบ %1 ข้อ"_s.arg(drawn.numbers.size()),
-                               QString(), Dialogs::Icon::Information);
+        ctx().dialogs->message(this, u"สุ่มข้อสอบตามตารางได้ครบ เพิ่มข้อสอบ %1 ข้อ"_s.arg(drawn.numbers.size()), QString(),
+                               Dialogs::Icon::Information);
         return;
     }
-    ctx().dialogs->message(this,
-                           u"สุ่มได้ %1 ข้อ จากที่ต้องการ %2 ข้อ ช่องที่มีข้อสอบไม่พอ:\n"_s.arg(drawn.numbers.size())
-                                   .arg(requested) +
-                               drawn.message,
-                           QString(), Dialogs::Icon::Warning);
+    ctx().dialogs->message(
+        this,
+        u"สุ่มได้ %1 ข้อ จากที่ต้องการ %2 ข้อ ช่องที่มีข้อสอบไม่พอ:\n"_s.arg(drawn.numbers.size()).arg(requested) + drawn.message,
+        QString(), Dialogs::Icon::Warning);
 }
 
 }  // namespace velloq

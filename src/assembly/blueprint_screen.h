@@ -40,12 +40,12 @@ private:
     void updateTotals();
     void draw();
 
-    QTableWidget* m_grid = nullptr;  // MSFlexGrid1
-    QLineEdit* m_pLow = nullptr;     // Text1
-    QLineEdit* m_pHigh = nullptr;    // Text2
-    QLabel* m_subject = nullptr;     // Label1
-    std::vector<int> m_objectives;   // objective number of each row
-    QStringList m_categories;        // category of each category column
+    QTableWidget* m_grid = nullptr;         // MSFlexGrid1
+    QLineEdit* m_pLow = nullptr;            // Text1
+    QLineEdit* m_pHigh = nullptr;           // Text2
+    QLabel* m_subject = nullptr;            // Label1
+    std::vector<int> m_objectives;          // objective number of each row
+    QStringList m_categories;               // category of each category column
     std::vector<std::vector<int>> m_stock;  // items the bank holds, by row and category
 };
 

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <tuple>
 
 #include "assembly/item_selection_screen.h"
@@ -49,13 +48,11 @@ Result<StatBand> bandOf(const QLineEdit* low, const QString& lowLabel, const QLi
                         const QString& highLabel) {
     StatBand band;
     const std::tuple<const QLineEdit*, const QString&, double*> bounds[] = {{low, lowLabel, &band.low},
-                                                                           {high, highLabel, &band.high}};
+                                                                            {high, highLabel, &band.high}};
     for (const auto& [box, label, value] : bounds) {
         bool ok = false;
         *value = box->text().trimmed().toDouble(&ok);
-        if (!ok)
-            return Result<StatBand>::error(
-                u"%1 ต้องเป็นตัวเลข เช่น 0.20 (ที่พิมพ์ไว้คือ \"%2\")"_s.arg(label, box->text()));
+        if (!ok) return Result<StatBand>::error(u"%1 ต้องเป็นตัวเลข เช่น 0.20 (ที่พิมพ์ไว้คือ \"%2\")"_s.arg(label, box->text()));
     }
     return band;
 }
@@ -99,10 +96,8 @@ CriteriaScreen::CriteriaScreen(AppContext& context) : Screen(context, screens::c
     m_rLow = named<QLineEdit>(u"Text5"_s, central, u"0"_s);
     m_rHigh = named<QLineEdit>(u"Text6"_s, central, u"1"_s);
     m_category = named<QComboBox>(u"Combo3"_s, central);
-    m_objectivePart << labelled(grid, 0, 0, u"จุดประสงค์ที่"_s, m_objective)
-                    << labelled(grid, 0, 2, u"เลือกข้อ"_s, m_howMany)
-                    << labelled(grid, 1, 0, u"เริ่มข้อที่"_s, m_first)
-                    << labelled(grid, 1, 2, u"สุดท้ายข้อที่"_s, m_last)
+    m_objectivePart << labelled(grid, 0, 0, u"จุดประสงค์ที่"_s, m_objective) << labelled(grid, 0, 2, u"เลือกข้อ"_s, m_howMany)
+                    << labelled(grid, 1, 0, u"เริ่มข้อที่"_s, m_first) << labelled(grid, 1, 2, u"สุดท้ายข้อที่"_s, m_last)
                     << labelled(grid, 2, 0, kPLow, m_pLow) << labelled(grid, 2, 2, kPHigh, m_pHigh);
     m_rPart << labelled(grid, 3, 0, kRLow, m_rLow) << labelled(grid, 3, 2, kRHigh, m_rHigh);
     auto* categoryLabel = new QLabel(u"พฤติกรรม"_s, central);
@@ -115,8 +110,7 @@ CriteriaScreen::CriteriaScreen(AppContext& context) : Screen(context, screens::c
     auto* guide = new QGroupBox(u"ความหมายของค่า P"_s, central);
     auto* guideLines = new QVBoxLayout(guide);
     for (const QString& line : {u"ค่า P มากกว่า 0.95 ข้อสอบที่ง่ายมาก"_s, u"ค่า P อยู่ระหว่าง 0.81-0.94 เป็นข้อสอบที่ง่าย"_s,
-                                u"ค่า P อยู่ระหว่าง 0.20-0.80 เป็นข้อสอบที่ดี"_s,
-                                u"ค่า P น้อยกว่า 0.20 เป็นข้อสอบที่ยากถึงยากเกินไป"_s})
+                                u"ค่า P อยู่ระหว่าง 0.20-0.80 เป็นข้อสอบที่ดี"_s, u"ค่า P น้อยกว่า 0.20 เป็นข้อสอบที่ยากถึงยากเกินไป"_s})
         guideLines->addWidget(new QLabel(line, guide));
     page->addWidget(guide);
 
@@ -262,8 +256,7 @@ void CriteriaScreen::drawByCategoryOnly() {
     criteria.category = m_category->currentText();
     criteria.wanted = answer->trimmed().toInt(&ok);
     if (!ok || criteria.wanted < 1) {
-        ctx().dialogs->message(this, u"จำนวนข้อต้องเป็นตัวเลขจำนวนเต็มตั้งแต่ 1 ขึ้นไป"_s, QString(),
-                               Dialogs::Icon::Warning);
+        ctx().dialogs->message(this, u"จำนวนข้อต้องเป็นตัวเลขจำนวนเต็มตั้งแต่ 1 ขึ้นไป"_s, QString(), Dialogs::Icon::Warning);
         return;
     }
     const DrawResult drawn = drawByCriteria(*items, selection->selectedNumbers(), criteria, *ctx().random);

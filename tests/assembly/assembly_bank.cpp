@@ -18,8 +18,7 @@ AssemblyBank::AssemblyBank(const QStringList& categories)
     : subject{12, u"ค21101"_s, u"O"_s, u"4"_s},
       items(app.db(), app.store.settings().contentFolder(), app.store.settings().contentKey, subject) {
     app.store.addSubject(subject.no, subject.nameCode, u"ม.1"_s, subject.kind, u"T"_s, subject.choices);
-    for (const QString& c : categories)
-        QVERIFY(app.db().insertRow(u"Osubject"_s, {u"subject_obj"_s}, {c}).isOk());
+    for (const QString& c : categories) QVERIFY(app.db().insertRow(u"Osubject"_s, {u"subject_obj"_s}, {c}).isOk());
     app.ctx.dialogs = &dialogs;
     app.state.user_role = true;
     app.state.subject_no = subject.no;
@@ -38,11 +37,19 @@ void AssemblyBank::addItem(int number, int objective, const QVariant& p, const Q
     RecordSet& record = *rs.value();
     QVERIFY(record.edit().isOk());
     const QString text = objectiveText.isEmpty() ? u"จุดประสงค์ข้อ %1"_s.arg(objective) : objectiveText;
-    const std::pair<int, QVariant> values[] = {
-        {item::p1, p},           {item::pbi1, r},          {item::nonum, objective}, {item::objtext, text},
-        {item::ana_detail1, category}, {item::pbi2, u"0.2"_s}, {item::p2, u"0.3"_s},  {item::pbi3, u"0.2"_s},
-        {item::p3, u"0.3"_s},    {item::pbi4, u"0.2"_s},   {item::p4, u"0.3"_s},     {item::pbi5, u"0.2"_s},
-        {item::p5, u"0.3"_s}};
+    const std::pair<int, QVariant> values[] = {{item::p1, p},
+                                               {item::pbi1, r},
+                                               {item::nonum, objective},
+                                               {item::objtext, text},
+                                               {item::ana_detail1, category},
+                                               {item::pbi2, u"0.2"_s},
+                                               {item::p2, u"0.3"_s},
+                                               {item::pbi3, u"0.2"_s},
+                                               {item::p3, u"0.3"_s},
+                                               {item::pbi4, u"0.2"_s},
+                                               {item::p4, u"0.3"_s},
+                                               {item::pbi5, u"0.2"_s},
+                                               {item::p5, u"0.3"_s}};
     for (const auto& [ordinal, value] : values) QVERIFY(record.setField(ordinal, value).isOk());
     QVERIFY(record.update().isOk());
 }

@@ -17,7 +17,7 @@ namespace velloq::test {
 // Passes every dialog on to the scripted double and keeps the texts the input boxes were opened with, which the
 // double itself does not record.
 class InputRecordingDialogs final : public Dialogs {
-public:
+  public:
     explicit InputRecordingDialogs(ScriptedDialogs& script) : m_script(script) {}
     const QStringList& inputDefaults() const { return m_defaults; }
 
@@ -44,7 +44,7 @@ public:
     }
     bool print(QWidget* parent, const QString& title) override { return m_script.print(parent, title); }
 
-private:
+  private:
     ScriptedDialogs& m_script;
     QStringList m_defaults;
 };
@@ -52,7 +52,7 @@ private:
 // The whole program on a fresh store with one multiple-choice subject whose items live in enciphered content files,
 // logged in as a controller with the subject chosen, for the screens that draw items into the selection screen.
 class AssemblyBank {
-public:
+  public:
     // `categories`: the rows of the category table, in order.
     explicit AssemblyBank(const QStringList& categories = defaultCategories());
     static QStringList defaultCategories();

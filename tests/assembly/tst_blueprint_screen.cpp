@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
-
 #include <map>
 
 #include "assembly/blueprint_screen.h"
@@ -62,7 +61,7 @@ void pushDraws(test::QueuedRandom& random, quint32 seed, int count = 80) {
 QStringList bankCategories() { return {kRemember, kUnderstand, kAnalyse}; }
 
 class Blueprint {
-public:
+  public:
     Blueprint() : bank(bankCategories()) {
         fillBank(bank);
         bank.openSelection();
@@ -93,14 +92,16 @@ public:
     QTableWidget* grid = nullptr;
 };
 
-bool distinct(const QStringList& numbers) { return QSet<QString>(numbers.begin(), numbers.end()).size() == numbers.size(); }
+bool distinct(const QStringList& numbers) {
+    return QSet<QString>(numbers.begin(), numbers.end()).size() == numbers.size();
+}
 
 }  // namespace
 
 class TestBlueprintScreen : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsTheBankByObjectiveAndCategory() {
         Blueprint b;
         QVERIFY(b.screen);
@@ -255,19 +256,16 @@ private slots:
         const auto missing = [](int got) {
             return u"สุ่มได้ %1 ข้อ จากที่ต้องการ 4 ข้อ ช่องที่มีข้อสอบไม่พอ:\n"
                    u"จุดประสงค์ที่ 1 พฤติกรรม ความรู้ความจำ ขาดอีก %2 ข้อ (เลือกได้ %1 จาก 4 ข้อ)"_s.arg(got)
-                .arg(4 - got);
+                       .arg(4 - got);
         };
-        QTest::newRow("no band") << QString() << QString()
-                                 << QStringList{u"001"_s, u"002"_s, u"003"_s, u"004"_s}
+        QTest::newRow("no band") << QString() << QString() << QStringList{u"001"_s, u"002"_s, u"003"_s, u"004"_s}
                                  << u"สุ่มข้อสอบตามตารางได้ครบ เพิ่มข้อสอบ 4 ข้อ"_s;
-        QTest::newRow("0.3 to 0.7") << u"0.3"_s << u"0.7"_s << QStringList{u"002"_s, u"003"_s, u"004"_s}
-                                    << missing(3);
+        QTest::newRow("0.3 to 0.7") << u"0.3"_s << u"0.7"_s << QStringList{u"002"_s, u"003"_s, u"004"_s} << missing(3);
         QTest::newRow("from 0.4") << u" 0.4 "_s << QString() << QStringList{u"003"_s, u"004"_s} << missing(2);
         QTest::newRow("up to 0.2") << QString() << u"0.2"_s << QStringList{u"001"_s} << missing(1);
         QTest::newRow("not a number") << u"abc"_s << QString() << QStringList()
                                       << u"ค่า P ต้องเป็นตัวเลข เช่น 0.20 (ที่พิมพ์ไว้คือ \"abc\")"_s;
-        QTest::newRow("reversed") << u"0.8"_s << u"0.2"_s << QStringList()
-                                  << u"ค่า P ตั้งแต่ ต้องไม่มากกว่าค่า P ถึง"_s;
+        QTest::newRow("reversed") << u"0.8"_s << u"0.2"_s << QStringList() << u"ค่า P ตั้งแต่ ต้องไม่มากกว่าค่า P ถึง"_s;
     }
     void pBandLimitsEveryCell() {
         QFETCH(QString, low);

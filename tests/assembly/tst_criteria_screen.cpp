@@ -88,7 +88,7 @@ void queuedDraws(std::initializer_list<double> values, test::QueuedRandom& rando
 class TestCriteriaScreen : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void opensInModePWithTheObjectivesOfTheSelectionScreen() {
         AssemblyBank bank;
         fillBank(bank);
@@ -98,11 +98,10 @@ private slots:
         QCOMPARE(screen->windowTitle(), u"เลือกข้อสอบตามจุดประสงค์"_s);
         QVERIFY(bank.control<QRadioButton>(kForm, u"Option4"_s)->isChecked());
         QCOMPARE(screen->mode(), CriteriaMode::Difficulty);
-        const std::pair<const char*, QString> captions[] = {
-            {"Option4", u"ค่า P"_s},
-            {"Option2", u"ค่า P และ R"_s},
-            {"Option1", u"จุดประสงค์และพฤติกรรมด้านความรู้-ความจำ"_s},
-            {"Option3", u"พฤติกรรมด้านความรู้-ความจำ"_s}};
+        const std::pair<const char*, QString> captions[] = {{"Option4", u"ค่า P"_s},
+                                                            {"Option2", u"ค่า P และ R"_s},
+                                                            {"Option1", u"จุดประสงค์และพฤติกรรมด้านความรู้-ความจำ"_s},
+                                                            {"Option3", u"พฤติกรรมด้านความรู้-ความจำ"_s}};
         for (const auto& [name, caption] : captions)
             QCOMPARE(bank.control<QRadioButton>(kForm, QLatin1String(name))->text(), caption);
         QCOMPARE(bank.control<QPushButton>(kForm, u"Command1"_s)->text(), u"เลือกจุดประสงค์"_s);
@@ -142,9 +141,8 @@ private slots:
         QStringList labels;
         for (QLabel* l : screen->findChildren<QLabel*>()) labels << l->text();
         for (const QString& expected :
-             {u"จุดประสงค์ที่"_s, u"เริ่มข้อที่"_s, u"สุดท้ายข้อที่"_s, u"เลือกข้อ"_s, u"ค่า P เริ่มที่"_s,
-              u"ค่า P สุดท้ายที่"_s, u"ค่า R เริ่มที่"_s, u"ค่า R สุดท้ายที่"_s,
-              u"ค่า P มากกว่า 0.95 ข้อสอบที่ง่ายมาก"_s, u"ค่า P อยู่ระหว่าง 0.81-0.94 เป็นข้อสอบที่ง่าย"_s,
+             {u"จุดประสงค์ที่"_s, u"เริ่มข้อที่"_s, u"สุดท้ายข้อที่"_s, u"เลือกข้อ"_s, u"ค่า P เริ่มที่"_s, u"ค่า P สุดท้ายที่"_s, u"ค่า R เริ่มที่"_s,
+              u"ค่า R สุดท้ายที่"_s, u"ค่า P มากกว่า 0.95 ข้อสอบที่ง่ายมาก"_s, u"ค่า P อยู่ระหว่าง 0.81-0.94 เป็นข้อสอบที่ง่าย"_s,
               u"ค่า P อยู่ระหว่าง 0.20-0.80 เป็นข้อสอบที่ดี"_s, u"ค่า P น้อยกว่า 0.20 เป็นข้อสอบที่ยากถึงยากเกินไป"_s})
             QVERIFY2(labels.contains(expected), qPrintable(expected));
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
@@ -158,8 +156,8 @@ private slots:
         QTest::addColumn<bool>("category");   // Combo3
         QTest::newRow("P") << u"Option4"_s << u"criteria_mode_p"_s << true << false << false;
         QTest::newRow("P and R") << u"Option2"_s << u"criteria_mode_p_r"_s << true << true << false;
-        QTest::newRow("objective and category") << u"Option1"_s << u"criteria_mode_objective_category"_s << true
-                                                << true << true;
+        QTest::newRow("objective and category")
+            << u"Option1"_s << u"criteria_mode_objective_category"_s << true << true << true;
         QTest::newRow("category only") << u"Option3"_s << u"criteria_mode_category"_s << false << false << true;
     }
     void modeShowsItsControls() {
@@ -210,9 +208,9 @@ private slots:
         QTest::addColumn<QString>("message");
         // P 0.20–0.80 in objective 2: 011, 013, 015, 017, 020 pass; draws 0.0, 0.99, 0.5 take the first, the
         // last, then the middle one of those left.
-        QTest::newRow("P band, three of five") << u"Option4"_s << u"0.20"_s << u"0.80"_s << u"0"_s << u"1"_s
-                                               << QString() << u"3"_s << QStringList()
-                                               << QStringList{u"011"_s, u"020"_s, u"015"_s} << kComplete;
+        QTest::newRow("P band, three of five")
+            << u"Option4"_s << u"0.20"_s << u"0.80"_s << u"0"_s << u"1"_s << QString() << u"3"_s << QStringList()
+            << QStringList{u"011"_s, u"020"_s, u"015"_s} << kComplete;
         QTest::newRow("P band, selected items left out")
             << u"Option4"_s << u"0.20"_s << u"0.80"_s << u"0"_s << u"1"_s << QString() << u"3"_s
             << QStringList{u"011"_s, u"017"_s} << QStringList{u"013"_s, u"020"_s, u"015"_s} << kComplete;
@@ -222,9 +220,9 @@ private slots:
         // R 0.30–0.50 keeps 011 and 017 of the five (013 0.10, 015 0.60, 020 without R).
         QTest::newRow("P and R") << u"Option2"_s << u"0.20"_s << u"0.80"_s << u"0.30"_s << u"0.50"_s << QString()
                                  << u"2"_s << QStringList() << QStringList{u"011"_s, u"017"_s} << kComplete;
-        QTest::newRow("P and R, fewer pass") << u"Option2"_s << u"0.20"_s << u"0.80"_s << u"0.30"_s << u"0.50"_s
-                                             << QString() << u"3"_s << QStringList()
-                                             << QStringList{u"011"_s, u"017"_s} << kIncomplete + u"(เลือกได้ 2)"_s;
+        QTest::newRow("P and R, fewer pass")
+            << u"Option2"_s << u"0.20"_s << u"0.80"_s << u"0.30"_s << u"0.50"_s << QString() << u"3"_s << QStringList()
+            << QStringList{u"011"_s, u"017"_s} << kIncomplete + u"(เลือกได้ 2)"_s;
         // ความเข้าใจ within P 0.20–0.80: 013, 017, 020 (012 has P 0.85); R plays no part.
         QTest::newRow("objective and category")
             << u"Option1"_s << u"0.20"_s << u"0.80"_s << u"0.9"_s << u"1"_s << kUnderstand << u"4"_s << QStringList()
@@ -259,7 +257,8 @@ private slots:
             typeInto(edit(bank, u"Text5"_s), rLow);
             typeInto(edit(bank, u"Text6"_s), rHigh);
         }
-        if (!category.isEmpty()) combo(bank, u"Combo3"_s)->setCurrentIndex(combo(bank, u"Combo3"_s)->findText(category));
+        if (!category.isEmpty())
+            combo(bank, u"Combo3"_s)->setCurrentIndex(combo(bank, u"Combo3"_s)->findText(category));
         queuedDraws({0.0, 0.99, 0.5}, bank.app.random);
         bank.click(kForm, u"Command1"_s);
 

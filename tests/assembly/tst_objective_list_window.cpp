@@ -15,7 +15,7 @@ using velloq::test::AssemblyBank;
 class TestObjectiveListWindow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsEveryCandidateEntryOnItsOwnLine() {
         AssemblyBank bank;
         bank.addItem(1, 3, u"0.5"_s, u"0.4"_s, u"ความเข้าใจ"_s, u"บอกความหมายของเซต"_s);
