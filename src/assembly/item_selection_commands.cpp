@@ -106,17 +106,18 @@ void ItemSelectionScreen::unpickSelected() {
 }
 
 void ItemSelectionScreen::findItem() {
-    const auto typed = ctx().dialogs->input(this, u"ป้อนหมายเลขข้อที่ต้องการค้นหา"_s, u"ค้นหาข้อสอบ"_s);
-    if (!typed) return;
-    if (typed->isEmpty()) {
+    const auto answer = ctx().dialogs->input(this, u"ป้อนหมายเลขข้อที่ต้องการค้นหา"_s, u"ค้นหาข้อสอบ"_s);
+    if (!answer) return;
+    const QString typed = answer->trimmed();
+    if (typed.isEmpty()) {
         ctx().dialogs->message(this, u"เลือกข้อก่อน"_s);
         return;
     }
     // Numbers have three digits: "7" is "007"; a longer number matches no item.
-    const QString number = typed->size() > 3 ? QString() : padItemNumber(*typed);
+    const QString number = typed.size() > 3 ? QString() : padItemNumber(typed);
     const int index = number.isEmpty() ? -1 : indexOfNumber(number);
     if (index < 0) {
-        ctx().dialogs->message(this, unknownItemNumberMessage(*typed, m_subject.nameCode), QString(),
+        ctx().dialogs->message(this, unknownItemNumberMessage(typed, m_subject.nameCode), QString(),
                                Dialogs::Icon::Information);
         return;
     }

@@ -85,7 +85,7 @@ void ItemSelectionScreen::buildControls() {
     centreColumn->addLayout(numberRow);
 
     m_itemPanel = new QWidget(centre);
-    auto* panel = new QGridLayout(m_itemPanel);
+    auto* panel = m_panel = new QGridLayout(m_itemPanel);
     panel->setContentsMargins(0, 0, 0, 0);
     m_stem = named<RichTextBox>(u"RichTextBox2"_s, m_itemPanel);
     m_stem->setReadOnly(true);
@@ -115,8 +115,12 @@ void ItemSelectionScreen::buildControls() {
     centreColumn->addWidget(new QLabel(u"ค่าสถิติของข้อสอบ"_s, centre));
     m_statisticsBox = named<QPlainTextEdit>(u"Text1"_s, centre);
     m_statisticsBox->setReadOnly(true);
-    m_statisticsBox->setMaximumHeight(m_statisticsBox->fontMetrics().lineSpacing() * 8 + 12);
-    centreColumn->addWidget(m_statisticsBox, 1);
+    // Room for the seven lines of the statistics text (the last one wraps; Thai lines stand taller than the font's
+    // line spacing).
+    const int statisticsHeight = m_statisticsBox->fontMetrics().lineSpacing() * 11 + 12;
+    m_statisticsBox->setMinimumHeight(statisticsHeight);
+    m_statisticsBox->setMaximumHeight(statisticsHeight);
+    centreColumn->addWidget(m_statisticsBox);
 
     auto* navigation = new QHBoxLayout;
     navigation->addWidget(button(u"Command8"_s, u"ข้อที่แล้ว"_s));
@@ -147,6 +151,7 @@ void ItemSelectionScreen::buildControls() {
     splitter->setStretchFactor(1, 5);
     splitter->setStretchFactor(2, 1);
     splitter->setChildrenCollapsible(false);
+    splitter->setSizes({330, 650, 190});
 
     // Bottom: the draws, the hand-over and the way back.
     auto* commands = new QHBoxLayout;
@@ -254,6 +259,8 @@ void ItemSelectionScreen::applyChoiceLayout() {
         const bool visible = !fillIn && (k <= 4 || count.trimmed() != u"4"_s);
         m_labels[static_cast<size_t>(k - 1)]->setVisible(visible);
         m_choices[static_cast<size_t>(k - 1)]->setVisible(visible);
+        // The rows shown share the panel.
+        m_panel->setRowStretch(k, visible ? 1 : 0);
     }
 }
 

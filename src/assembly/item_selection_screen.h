@@ -11,6 +11,7 @@
 #include "bank/subject.h"
 #include "ui/screen.h"
 
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -114,6 +115,7 @@ private:
     RichTextBox* m_stem = nullptr;        // RichTextBox2
     std::array<RichTextBox*, 5> m_choices{};  // RichTextBox3 … RichTextBox7
     QWidget* m_itemPanel = nullptr;
+    QGridLayout* m_panel = nullptr;  // stem row, then a row per choice
     QPlainTextEdit* m_statisticsBox = nullptr;  // Text1
     RichTextBox* m_pageBox = nullptr;           // RichTextBox1
 };

@@ -44,6 +44,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one digit") << u"7"_s << 7 << QString();
         QTest::newRow("two digits") << u"08"_s << 8 << QString();
+        QTest::newRow("blanks around") << u" 6 "_s << 6 << QString();
         QTest::newRow("three digits") << u"003"_s << 3 << QString();
         QTest::newRow("four digits") << u"1234"_s << 1
                                      << u"ไม่พบข้อที่ 1234 ในวิชา ค21101 (หมายเลขข้อมีสามหลัก เช่น 005 หรือพิมพ์เพียง 5)"_s;
