@@ -4,6 +4,8 @@
 
 namespace velloq {
 
+class RichTextBox;
+
 // The objective list (Form28): the selection screen's candidate list as text.
 class ObjectiveListWindow : public Screen {
     Q_OBJECT
@@ -13,6 +15,9 @@ public:
     ~ObjectiveListWindow() override;
 
     void onLoad() override;
+
+private:
+    RichTextBox* m_text = nullptr;  // RichTextBox1
 };
 
 }  // namespace velloq

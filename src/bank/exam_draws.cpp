@@ -78,7 +78,7 @@ DrawResult drawAtRandom(const std::vector<Item>& items, const QStringList& selec
     return r;
 }
 
-DrawResult drawByCriteria(const std::vector<Item>& items, const QStringList& selected, const Criteria& criteria,
+DrawResult drawByCriteria(const std::vector<Item>& items, const QStringList& selected, const DrawCriteria& criteria,
                           Random& random) {
     DrawResult r;
     r.requested = std::max(criteria.wanted, 0);

@@ -42,7 +42,7 @@ enum class CriteriaMode {
     CategoryOnly,                 // category, across the subject
 };
 
-struct Criteria {
+struct DrawCriteria {
     CriteriaMode mode = CriteriaMode::Difficulty;
     int objective = 0;  // objective number (`nonum`); not used by CategoryOnly
     StatBand p;         // item difficulty P (`p1`)
@@ -54,7 +54,7 @@ struct Criteria {
 // Draws `criteria.wanted` items that meet the criteria. In one objective: when fewer pass, draws those that do and
 // the message says how many; a complete draw confirms it. Category only: a request larger than the category's size
 // draws nothing; when fewer of its items are left unselected, draws those and says how many.
-DrawResult drawByCriteria(const std::vector<Item>& items, const QStringList& selected, const Criteria& criteria,
+DrawResult drawByCriteria(const std::vector<Item>& items, const QStringList& selected, const DrawCriteria& criteria,
                           Random& random);
 
 // One cell of an exam blueprint: how many items of an objective and category, optionally within a P band.

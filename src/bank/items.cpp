@@ -113,4 +113,34 @@ Result<int> SubjectItems::orderByObjective(const BankChange::Progress& progress)
     return orderItemsByObjective(m_bank.store(), m_subject, m_bank.paths(), progress);
 }
 
+Result<PickRecord> SubjectItems::recordPick(const QString& number, const QDate& today) {
+    return changePick(number, +1, today);
+}
+
+Result<PickRecord> SubjectItems::recordUnpick(const QString& number, const QVariant& restored) {
+    return changePick(number, -1, restored);
+}
+
+Result<PickRecord> SubjectItems::changePick(const QString& number, int step, const QVariant& lastpick) {
+    Database& db = m_bank.store();
+    Transaction tx(db);
+    if (!tx.status()) return Result<PickRecord>(tx.status());
+    auto rs = db.openTable(m_subject.table(), {equals(kNo1, number)});
+    if (!rs) return Result<PickRecord>(rs.status());
+    RecordSet& r = *rs.value();
+    PickRecord before;
+    if (r.eof()) return before;
+    before.found = true;
+    before.lastpick = r.field(item::lastpick);
+    before.pickcount = r.field(item::pickcount);
+    const int count = before.pickcount.isNull() ? 0 : before.pickcount.toInt();
+    Status s = r.edit();
+    if (s) s = r.setField(item::lastpick, lastpick.isNull() ? QVariant() : lastpick);
+    if (s) s = r.setField(item::pickcount, count + step);
+    if (s) s = r.update();
+    if (s) s = tx.commit();
+    if (!s) return Result<PickRecord>(s);
+    return before;
+}
+
 }  // namespace velloq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -47,6 +48,13 @@ struct Item {
     static int fieldCount();
 };
 
+// What an item held before a pick or an unpick changed it.
+struct PickRecord {
+    bool found = false;  // false: the subject has no item of that number, and nothing was written
+    QVariant lastpick;   // the date it was last picked (Null when never)
+    QVariant pickcount;  // how often it was picked (Null counts as 0)
+};
+
 // The items of one subject, for the screens: reads in item-number order, and every change of the subject's items
 // all or nothing with their content files.
 class SubjectItems {
@@ -79,7 +87,16 @@ public:
     // Renumbers every item 001 … N by objective number (see orderItemsByObjective); returns N.
     Result<int> orderByObjective(const BankChange::Progress& progress = {});
 
+    // Counts a pick of the item with that number (as stored, "007"): its pick count goes up by one and its date of
+    // the last pick becomes `today`, both in one write. Gives the values they had before.
+    Result<PickRecord> recordPick(const QString& number, const QDate& today);
+    // Takes a pick back: the pick count goes down by one and the date of the last pick becomes `restored` (Null:
+    // none), both in one write. Gives the values they had before.
+    Result<PickRecord> recordUnpick(const QString& number, const QVariant& restored);
+
 private:
+    Result<PickRecord> changePick(const QString& number, int step, const QVariant& lastpick);
+
     Bank& m_bank;
     Subject m_subject;
 };

@@ -5,6 +5,8 @@
 #include "bank/exam_draws.h"
 #include "platform/services.h"
 #include "seeded_random.h"
+// The draw criteria live beside the store's query criteria: both headers in one file must compile.
+#include "store/criteria.h"
 
 using namespace velloq;
 
@@ -207,7 +209,7 @@ class TestExamDraws : public QObject {
         QFETCH(QStringList, pool);
         QFETCH(int, drawn);
         QFETCH(QString, message);
-        const Criteria criteria{CriteriaMode(mode), objective, {pLow, pHigh}, {rLow, rHigh}, category, wanted};
+        const DrawCriteria criteria{CriteriaMode(mode), objective, {pLow, pHigh}, {rLow, rHigh}, category, wanted};
         const std::vector<Item> items = criteriaItems();
         QSet<QString> seen;
         for (quint32 seed = 1; seed <= 30; ++seed) {
