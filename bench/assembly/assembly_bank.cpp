@@ -1,11 +1,10 @@
 // The 999-item subject the assembly benchmarks work on.
 #include "assembly_bank.h"
 
-#include "app_fixture.h"
-
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app_fixture.h"
 #include "bank/item_numbers.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
@@ -53,12 +52,22 @@ std::unique_ptr<test::AppFixture> bank999() {
         const QString n = itemNumberText(i);
         const int objective = 1 + (i - 1) / 100;
         writeContentFile(paths.stem(kSubject, n), rtfOf(u"ข้อ %1 ถ้า x เป็นจำนวนจริง จงหาค่าของ x"_s.arg(i)), key);
-        QStringList fields{u"no1"_s, u"stem"_s, u"correct"_s, u"nonum"_s, u"objtext"_s, u"ana_detail1"_s,
-                           u"an0"_s, u"an1"_s, u"an2"_s, u"an3"_s, u"an4"_s, u"pickcount"_s, u"lastpick"_s,
-                           u"anadate"_s};
-        QVariantList values{n, paths.stem(kSubject, n), paths.choice(kSubject, n, 2), objective,
-                            u"จุดประสงค์การเรียนรู้ที่ %1"_s.arg(objective), assemblyCategories()[i % 3], u"(ก)."_s,
-                            u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s, i % 4, QDate(2026, 1, 1 + i % 28),
+        QStringList fields{u"no1"_s,         u"stem"_s,      u"correct"_s,  u"nonum"_s,  u"objtext"_s,
+                           u"ana_detail1"_s, u"an0"_s,       u"an1"_s,      u"an2"_s,    u"an3"_s,
+                           u"an4"_s,         u"pickcount"_s, u"lastpick"_s, u"anadate"_s};
+        QVariantList values{n,
+                            paths.stem(kSubject, n),
+                            paths.choice(kSubject, n, 2),
+                            objective,
+                            u"จุดประสงค์การเรียนรู้ที่ %1"_s.arg(objective),
+                            assemblyCategories()[i % 3],
+                            u"(ก)."_s,
+                            u"(ข)."_s,
+                            u"(ค)."_s,
+                            u"(ง)."_s,
+                            u"(จ)."_s,
+                            i % 4,
+                            QDate(2026, 1, 1 + i % 28),
                             QDate(2025, 12, 1)};
         const char* stats[] = {"pbi1", "p1", "pbi2", "p2", "pbi3", "p3", "pbi4", "p4", "pbi5", "p5", "pbi6", "p6"};
         for (int s = 0; s < 12; ++s) {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app_fixture.h"
-#include "assembly_bank.h"
 #include "assembly/item_selection_screen.h"
+#include "assembly_bank.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;

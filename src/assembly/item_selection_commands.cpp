@@ -49,23 +49,24 @@ bool ItemSelectionScreen::recordPick(const QString& number) {
     return true;
 }
 
-void ItemSelectionScreen::recordUnpick(const QString& number) {
+bool ItemSelectionScreen::recordUnpick(const QString& number) {
     const Result<PickRecord> before = subjectItems().recordUnpick(number, m_remembered);
     if (!before) {
-        ctx().dialogs->message(this, u"บันทึกการยกเลิกข้อ %1 ไม่ได้\n%2"_s.arg(number, before.message()), QString(),
-                               Dialogs::Icon::Warning);
-        return;
+        ctx().dialogs->message(this, u"บันทึกการยกเลิกข้อ %1 ไม่ได้ ข้อนี้จึงยังอยู่ในข้อสอบ\n%2"_s.arg(number, before.message()),
+                               QString(), Dialogs::Icon::Warning);
+        return false;
     }
     const PickRecord& was = before.value();
     if (!was.found) {
         ctx().dialogs->message(this, kNotFound);
-        return;
+        return true;
     }
     if (const int i = indexOfNumber(number); i >= 0) {
         Item& it = m_items[static_cast<size_t>(i)];
         it.lastpick = m_remembered.isNull() ? QVariant() : m_remembered;
         it.pickcount = (was.pickcount.isNull() ? 0 : was.pickcount.toInt()) - 1;
     }
+    return true;
 }
 
 void ItemSelectionScreen::pickAt(int row) {
@@ -90,9 +91,8 @@ void ItemSelectionScreen::pickSelected() {
 void ItemSelectionScreen::unpickAt(int row) {
     QListWidgetItem* entry = m_selected->item(row);
     if (!entry) return;
-    const QString number = entry->text();
+    if (!recordUnpick(entry->text())) return;
     delete m_selected->takeItem(row);
-    recordUnpick(number);
     updateCount();
 }
 

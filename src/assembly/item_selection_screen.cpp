@@ -91,7 +91,7 @@ void ItemSelectionScreen::buildControls() {
     m_stem->setReadOnly(true);
     m_stem->setToolTip(u"โจทย์"_s);
     panel->addWidget(m_stem, 0, 0, 1, 2);
-    panel->setRowStretch(0, 2);
+    panel->setRowStretch(0, 3);
     for (int k = 1; k <= 5; ++k) {
         auto* label = named<QLabel>(u"Label%1"_s.arg(k + 3), m_itemPanel, kDesignLabels[k - 1]);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -158,8 +158,8 @@ void ItemSelectionScreen::buildControls() {
     commands->addWidget(button(u"Command11"_s, u"สุ่มข้อสอบ"_s, u"สุ่มข้อสอบที่ยังไม่ถูกเลือก"_s));
     commands->addWidget(button(u"Command13"_s, u"เลือกตามเกณฑ์"_s, u"เลือกข้อสอบตามจุดประสงค์และค่าสถิติ"_s));
     commands->addWidget(button(u"Command15"_s, u"ดูรายการจุดประสงค์"_s));
-    commands->addWidget(button(u"cmdBlueprint"_s, u"ตารางกำหนดข้อสอบ"_s,
-                               u"สุ่มข้อสอบตามจำนวนข้อของแต่ละจุดประสงค์และพฤติกรรม"_s));
+    commands->addWidget(
+        button(u"cmdBlueprint"_s, u"ตารางกำหนดข้อสอบ"_s, u"สุ่มข้อสอบตามจำนวนข้อของแต่ละจุดประสงค์และพฤติกรรม"_s));
     commands->addStretch(1);
     commands->addWidget(button(u"Command17"_s, u"ปลดล็อก"_s, u"ใส่รหัสผ่านผู้ควบคุมเพื่อปลดล็อกปุ่มต่าง ๆ"_s));
     QPushButton* marker = button(u"Command16"_s, u"ผู้ควบคุม"_s, u"ปุ่มต่าง ๆ ใช้ได้ด้วยสิทธิ์ของผู้ควบคุม"_s);
@@ -327,8 +327,7 @@ void ItemSelectionScreen::showContent(const Item& item) {
     };
     show(item.stem, m_stem);
     for (int k = 1; k <= 5; ++k) show(item.field(kChoiceFields[k - 1]), m_choices[static_cast<size_t>(k - 1)]);
-    if (!problems.isEmpty())
-        ctx().dialogs->message(this, problems.join(u'\n'), QString(), Dialogs::Icon::Warning);
+    if (!problems.isEmpty()) ctx().dialogs->message(this, problems.join(u'\n'), QString(), Dialogs::Icon::Warning);
 }
 
 void ItemSelectionScreen::showStatistics() {

@@ -92,7 +92,8 @@ private:
     SubjectItems subjectItems();
     // Writes a pick of `number` to the bank; false when nothing may be added to the list (the write failed).
     bool recordPick(const QString& number);
-    void recordUnpick(const QString& number);
+    // Writes an unpick of `number`; false when the entry must stay in the list (the write failed).
+    bool recordUnpick(const QString& number);
     void updateCount();
     int indexOfNumber(const QString& number) const;
     void openOver(const QString& formName);
@@ -107,15 +108,15 @@ private:
     std::array<QString, 4> m_pages;
     int m_page = 1;
 
-    QListWidget* m_candidates = nullptr;  // List1
-    QListWidget* m_selected = nullptr;    // List2
-    QLabel* m_count = nullptr;            // Label1
-    QLabel* m_number = nullptr;           // Label3
-    std::array<QLabel*, 5> m_labels{};    // Label4 … Label8
-    RichTextBox* m_stem = nullptr;        // RichTextBox2
+    QListWidget* m_candidates = nullptr;      // List1
+    QListWidget* m_selected = nullptr;        // List2
+    QLabel* m_count = nullptr;                // Label1
+    QLabel* m_number = nullptr;               // Label3
+    std::array<QLabel*, 5> m_labels{};        // Label4 … Label8
+    RichTextBox* m_stem = nullptr;            // RichTextBox2
     std::array<RichTextBox*, 5> m_choices{};  // RichTextBox3 … RichTextBox7
     QWidget* m_itemPanel = nullptr;
-    QGridLayout* m_panel = nullptr;  // stem row, then a row per choice
+    QGridLayout* m_panel = nullptr;             // stem row, then a row per choice
     QPlainTextEdit* m_statisticsBox = nullptr;  // Text1
     RichTextBox* m_pageBox = nullptr;           // RichTextBox1
 };

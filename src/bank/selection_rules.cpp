@@ -53,8 +53,8 @@ int entryObjective(const QString& entry) {
 }
 
 std::optional<QString> statisticsText(const Item& item, bool fileMode) {
-    for (const QVariant* v : {&item.pbi1, &item.p1, &item.pbi2, &item.p2, &item.pbi3, &item.p3, &item.pbi4, &item.p4,
-                              &item.pbi5, &item.p5})
+    for (const QVariant* v :
+         {&item.pbi1, &item.p1, &item.pbi2, &item.p2, &item.pbi3, &item.p3, &item.pbi4, &item.p4, &item.pbi5, &item.p5})
         if (!v->isValid() || v->isNull()) return std::nullopt;
     const QString n = shownItemNumber(item.number);
     QStringList lines;
@@ -67,10 +67,9 @@ std::optional<QString> statisticsText(const Item& item, bool fileMode) {
     if (fileMode)
         lines << u" ค่าอำนาจจำแนกของ จ.= "_s + valueText(item.pbi6) + u" ค่าความยากของ จ.= "_s + valueText(item.p6);
     const QString never = u"ยังไม่เคยเลือก"_s;
-    lines << u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= "_s + dateText(item.lastpick, never) +
-                 u"     จำนวนครั้งของข้อนี้ที่ถูกเลือก= "_s + countText(item.pickcount, never) +
-                 u"  วันที่ทำการวิเคระห์= "_s + dateText(item.anadate, u"ยังไม่ใส่วันที่"_s) + u" ประเภทของข้อสอบ "_s +
-                 item.ana_detail1.toString();
+    lines << u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= "_s + dateText(item.lastpick, never) + u"     จำนวนครั้งของข้อนี้ที่ถูกเลือก= "_s +
+                 countText(item.pickcount, never) + u"  วันที่ทำการวิเคระห์= "_s + dateText(item.anadate, u"ยังไม่ใส่วันที่"_s) +
+                 u" ประเภทของข้อสอบ "_s + item.ana_detail1.toString();
     return lines.join(kCrLf) + kCrLf;
 }
 

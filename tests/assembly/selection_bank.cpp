@@ -41,8 +41,8 @@ void SelectionBank::addItems(int n, const std::function<int(int)>& objectiveOf) 
         const QString tag = QString::number(k);
         const int objective = objectiveOf ? objectiveOf(k) : 1;
         QStringList fields{u"an0"_s, u"an1"_s, u"an2"_s, u"an3"_s, u"an4"_s, u"objtext"_s, u"ana_detail1"_s};
-        QVariantList values{u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s,
-                            u"จุดประสงค์ที่ %1"_s.arg(objective), u"ความเข้าใจ"_s};
+        QVariantList values{u"(ก)."_s,     u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s, u"จุดประสงค์ที่ %1"_s.arg(objective),
+                            u"ความเข้าใจ"_s};
         fields << kStatFields;
         values << statisticsOf(k);
         if (subject.fileMode()) {

@@ -144,8 +144,8 @@ private slots:
     void plainModeKeepsItemsBeyond400OnPage4() {
         SelectionBank bank(u"P"_s, u"4"_s);
         for (const QString& n : {u"050"_s, u"401"_s, u"999"_s}) {
-            const Status s = bank.app.db().insertRow(bank.subject.table(), {u"no1"_s, u"stem"_s},
-                                                     {n, u"stem of "_s + n});
+            const Status s =
+                bank.app.db().insertRow(bank.subject.table(), {u"no1"_s, u"stem"_s}, {n, u"stem of "_s + n});
             QVERIFY(s.isOk());
         }
         ItemSelectionScreen* screen = bank.open();

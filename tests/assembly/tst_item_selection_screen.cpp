@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(bank.control<QLabel>(u"Label3"_s)->text(), u"1"_s);
         QCOMPARE(shownTexts(bank, 5), shownItem(1));
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(bank.control<QLabel>(u"Label%1"_s.arg(k + 3))->text(), QStringList({u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s})[k - 1]);
+            QCOMPARE(bank.control<QLabel>(u"Label%1"_s.arg(k + 3))->text(),
+                     QStringList({u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s})[k - 1]);
         QCOMPARE(bank.app.state.choice_labels, (QStringList{u"(ก)."_s, u"(ข)."_s, u"(ค)."_s, u"(ง)."_s, u"(จ)."_s}));
         QVERIFY(bank.entries(u"List2"_s).isEmpty());
         QCOMPARE(bank.count(), u"0"_s);
@@ -75,16 +76,18 @@ private slots:
         QCOMPARE(lines[3], u"ค่าอำนาจจำแนกของ ค.= 0.27 ค่าความยากของ ค.= 0.28"_s);
         QCOMPARE(lines[4], u" ค่าอำนาจจำแนกของ ง.= 0.29 ค่าความยากของ ง.= 0.3"_s);
         QCOMPARE(lines[5], u" ค่าอำนาจจำแนกของ จ.= 0.31 ค่าความยากของ จ.= 0.32"_s);
-        QCOMPARE(lines[6], u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= 05/03/2026     จำนวนครั้งของข้อนี้ที่ถูกเลือก=  4"
-                           u"  วันที่ทำการวิเคระห์= 30/11/2025 ประเภทของข้อสอบ ความเข้าใจ"_s);
+        QCOMPARE(lines[6],
+                 u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= 05/03/2026     จำนวนครั้งของข้อนี้ที่ถูกเลือก=  4"
+                 u"  วันที่ทำการวิเคระห์= 30/11/2025 ประเภทของข้อสอบ ความเข้าใจ"_s);
         QCOMPARE(lines[7], QString());
         // The box shows the same lines.
         QCOMPARE(bank.control<QPlainTextEdit>(u"Text1"_s)->toPlainText().split(u'\n'), lines);
 
         // An item never picked nor dated.
         bank.click(u"Command10"_s);
-        QVERIFY(screen->statistics().endsWith(u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= ยังไม่เคยเลือก     จำนวนครั้งของข้อนี้ที่ถูกเลือก= "
-                                              u"ยังไม่เคยเลือก  วันที่ทำการวิเคระห์= ยังไม่ใส่วันที่ ประเภทของข้อสอบ ความเข้าใจ\r\n"_s));
+        QVERIFY(
+            screen->statistics().endsWith(u"วันที่เลือกทำข้อนี้ครั้งล่าสุด= ยังไม่เคยเลือก     จำนวนครั้งของข้อนี้ที่ถูกเลือก= "
+                                          u"ยังไม่เคยเลือก  วันที่ทำการวิเคระห์= ยังไม่ใส่วันที่ ประเภทของข้อสอบ ความเข้าใจ\r\n"_s));
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 
@@ -220,18 +223,25 @@ private slots:
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 
-    void aFailedPickWriteAddsNothing() {
+    void aFailedWriteLeavesTheListAsItWas() {
         SelectionBank bank;
         bank.addItems(2);
         ItemSelectionScreen* screen = bank.open();
-        // The item table is gone: the write fails and the item is not added.
+        bank.doubleClick(u"List1"_s, 1);
+        QCOMPARE(screen->selectedNumbers(), QStringList{u"002"_s});
+        // The item table is gone: no write can be made, and the list stays as the bank has it.
         QVERIFY(bank.app.db().exec(u"DROP TABLE %1"_s.arg(bank.subject.table())).isOk());
         bank.doubleClick(u"List1"_s, 0);
         QCOMPARE(bank.app.dialogs.messages().size(), 1);
-        QVERIFY2(bank.app.dialogs.lastMessage().startsWith(u"บันทึกการเลือกข้อ 001 ไม่ได้"_s),
+        QVERIFY2(bank.app.dialogs.lastMessage().startsWith(u"บันทึกการเลือกข้อ 001 ไม่ได้ ข้อนี้จึงไม่ถูกเพิ่มในข้อสอบ\n"_s),
                  qPrintable(bank.app.dialogs.lastMessage()));
-        QVERIFY(screen->selectedNumbers().isEmpty());
-        QCOMPARE(bank.count(), u"0"_s);
+        QCOMPARE(screen->selectedNumbers(), QStringList{u"002"_s});
+        bank.doubleClick(u"List2"_s, 0);
+        QCOMPARE(bank.app.dialogs.messages().size(), 2);
+        QVERIFY2(bank.app.dialogs.lastMessage().startsWith(u"บันทึกการยกเลิกข้อ 002 ไม่ได้ ข้อนี้จึงยังอยู่ในข้อสอบ\n"_s),
+                 qPrintable(bank.app.dialogs.lastMessage()));
+        QCOMPARE(screen->selectedNumbers(), QStringList{u"002"_s});
+        QCOMPARE(bank.count(), u"1"_s);
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 
