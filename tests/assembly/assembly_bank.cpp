@@ -19,7 +19,6 @@ AssemblyBank::AssemblyBank(const QStringList& categories)
       items(app.db(), app.store.settings().contentFolder(), app.store.settings().contentKey, subject) {
     app.store.addSubject(subject.no, subject.nameCode, u"ม.1"_s, subject.kind, u"T"_s, subject.choices);
     for (const QString& c : categories) QVERIFY(app.db().insertRow(u"Osubject"_s, {u"subject_obj"_s}, {c}).isOk());
-    app.ctx.dialogs = &dialogs;
     app.state.user_role = true;
     app.state.subject_no = subject.no;
     app.state.subject_code = subject.nameCode;

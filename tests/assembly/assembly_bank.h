@@ -14,41 +14,6 @@ class ItemSelectionScreen;
 
 namespace velloq::test {
 
-// Passes every dialog on to the scripted double and keeps the texts the input boxes were opened with, which the
-// double itself does not record.
-class InputRecordingDialogs final : public Dialogs {
-  public:
-    explicit InputRecordingDialogs(ScriptedDialogs& script) : m_script(script) {}
-    const QStringList& inputDefaults() const { return m_defaults; }
-
-    void message(QWidget* parent, const QString& text, const QString& title, Icon icon) override {
-        m_script.message(parent, text, title, icon);
-    }
-    bool question(QWidget* parent, const QString& text, const QString& title) override {
-        return m_script.question(parent, text, title);
-    }
-    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
-                                 const QString& initial) override {
-        m_defaults << initial;
-        return m_script.input(parent, prompt, title, initial);
-    }
-    QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override {
-        return m_script.openFile(parent, title, filter, folder);
-    }
-    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override {
-        return m_script.saveFile(parent, title, filter, folder);
-    }
-    std::optional<QFont> font(QWidget* parent, const QFont& initial) override { return m_script.font(parent, initial); }
-    std::optional<QColor> color(QWidget* parent, const QColor& initial) override {
-        return m_script.color(parent, initial);
-    }
-    bool print(QWidget* parent, const QString& title) override { return m_script.print(parent, title); }
-
-  private:
-    ScriptedDialogs& m_script;
-    QStringList m_defaults;
-};
-
 // The whole program on a fresh store with one multiple-choice subject whose items live in enciphered content files,
 // logged in as a controller with the subject chosen, for the screens that draw items into the selection screen.
 class AssemblyBank {
@@ -75,7 +40,6 @@ class AssemblyBank {
     QVariant field(const QString& number, int ordinal) const;
 
     AppFixture app;
-    InputRecordingDialogs dialogs{app.dialogs};  // what the screens use: app.dialogs with the input defaults kept
     Subject subject;
     ItemFixture items;
 };

@@ -369,7 +369,7 @@ class TestCriteriaScreen : public QObject {
         QCOMPARE(input.kind, test::ScriptedDialogs::Kind::Input);
         QCOMPARE(input.text, u"ใส่จำนวนข้อที่ต้องการทำ"_s);
         QCOMPARE(input.title, u"เลือกจำนวนข้อสอบ"_s);
-        QCOMPARE(bank.dialogs.inputDefaults(), QStringList{u"1"_s});
+        QCOMPARE(bank.app.dialogs.inputDefaults(), QStringList{u"1"_s});
         QCOMPARE(selection->selectedNumbers(), preselected + drawn);
         QCOMPARE(bank.app.dialogs.messages(), messages);
         for (const QString& n : drawn) QCOMPARE(bank.field(n, item::ana_detail1).toString(), kApply);

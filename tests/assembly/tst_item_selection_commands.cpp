@@ -13,22 +13,14 @@
 #include "selection_bank.h"
 #include "store/database.h"
 #include "ui/screen_names.h"
+#include "seeded_random.h"
 
 using namespace velloq;
 using namespace Qt::StringLiterals;
+using velloq::test::SeededRandom;
 using velloq::test::SelectionBank;
 
 namespace {
-
-// A generator with a fixed seed: the draws repeat from run to run.
-class SeededRandom final : public Random {
-public:
-    explicit SeededRandom(unsigned seed) : m_engine(seed) {}
-    double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 const char* const kLocked[] = {"Command4", "Command6", "Command8", "Command9", "Command10", "Command14"};
 

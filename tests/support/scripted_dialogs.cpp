@@ -9,6 +9,13 @@ QStringList ScriptedDialogs::messages() const {
     return out;
 }
 
+QStringList ScriptedDialogs::inputDefaults() const {
+    QStringList out;
+    for (const Shown& s : m_shown)
+        if (s.kind == Kind::Input) out << s.initial;
+    return out;
+}
+
 QString ScriptedDialogs::lastMessage() const {
     const QStringList all = messages();
     return all.isEmpty() ? QString() : all.last();
@@ -40,8 +47,8 @@ bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& tit
 }
 
 std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title,
-                                              const QString&) {
-    m_shown.push_back({Kind::Input, prompt, title, Icon::None});
+                                              const QString& initial) {
+    m_shown.push_back({Kind::Input, prompt, title, Icon::None, initial});
     QVariant v = take(Kind::Input, QStringLiteral("input: ") + prompt);
     if (!v.isValid()) return std::nullopt;
     return v.toString();

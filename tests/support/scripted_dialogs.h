@@ -25,6 +25,7 @@ public:
         QString text;
         QString title;
         Icon icon = Icon::None;
+        QString initial = {};  // the text an input box opened with
     };
 
     // Queue the answer for the next dialog of that kind.
@@ -42,6 +43,7 @@ public:
     const std::vector<Shown>& shown() const { return m_shown; }
     QStringList messages() const;  // texts of the message boxes, in order
     QString lastMessage() const;
+    QStringList inputDefaults() const;  // the texts the input boxes opened with, in order
     bool queueEmpty() const { return m_queue.empty(); }
     const QStringList& failures() const { return m_failures; }
     void clear();
