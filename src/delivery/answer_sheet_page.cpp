@@ -89,8 +89,7 @@ AnswerSheetPage::AnswerSheetPage(AppContext& context, int page)
 
 AnswerSheetPage::~AnswerSheetPage() = default;
 
-QWidget* AnswerSheetPage::buildColumn(QWidget* parent, int firstRow, const QString& headerPrefix,
-                                      bool numberedHeader) {
+QWidget* AnswerSheetPage::buildColumn(QWidget* parent, int firstRow, const QString& headerPrefix, bool numberedHeader) {
     auto* column = new QWidget(parent);
     auto* rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -101,8 +100,8 @@ QWidget* AnswerSheetPage::buildColumn(QWidget* parent, int firstRow, const QStri
     QGridLayout* headerGrid = cellGrid(header, kRowMargin + 1);
     std::array<QLabel*, kMaxChoices>& labels = numberedHeader ? m_header1 : m_header2;
     for (int k = 0; k < kMaxChoices; ++k) {
-        labels[static_cast<size_t>(k)] = named<QLabel>(headerPrefix.arg(numberedHeader ? k + 1 : k), header,
-                                                        QString::fromUtf8(kDesignCaptions[k]));
+        labels[static_cast<size_t>(k)] =
+            named<QLabel>(headerPrefix.arg(numberedHeader ? k + 1 : k), header, QString::fromUtf8(kDesignCaptions[k]));
         headerGrid->addWidget(labels[static_cast<size_t>(k)], 0, k + 1, Qt::AlignCenter);
     }
     rows->addWidget(header);
@@ -147,8 +146,8 @@ void AnswerSheetPage::setHeaders(const ExamSession* exam, int positions, int cho
     // The second header row stands over the later half of the page; it goes when the exam ends before it.
     const bool secondRow = positions >= firstPosition() - 1 + kRowsPerColumn;
     for (int k = 0; k < kMaxChoices; ++k) {
-        const QString text = labels.value(k).trimmed().isEmpty() ? QString::fromUtf8(kDesignCaptions[k])
-                                                                 : labels.value(k).trimmed();
+        const QString text =
+            labels.value(k).trimmed().isEmpty() ? QString::fromUtf8(kDesignCaptions[k]) : labels.value(k).trimmed();
         QLabel* first = m_header1[static_cast<size_t>(k)];
         QLabel* second = m_header2[static_cast<size_t>(k)];
         first->setText(text);

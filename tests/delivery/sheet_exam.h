@@ -56,8 +56,8 @@ public:
     static constexpr int kSubject = 3;
 
     explicit SheetExam(const SheetExamSetup& setup) {
-        app.store.addSubject(kSubject, QStringLiteral("ค21101"), QStringLiteral("ม.1"), setup.kind,
-                             QStringLiteral("T"), setup.choices);
+        app.store.addSubject(kSubject, QStringLiteral("ค21101"), QStringLiteral("ม.1"), setup.kind, QStringLiteral("T"),
+                             setup.choices);
         Subject s;
         s.no = kSubject;
         s.nameCode = QStringLiteral("ค21101");
@@ -114,7 +114,8 @@ public:
     // Option button `element` of position `position` on its page, which must be loaded.
     QAbstractButton* option(int position, int element) {
         const int page = (position - 1) / 40 + 1;
-        return on<QAbstractButton>(screens::answerSheetPage(page), QStringLiteral("Option%1_%2").arg(position).arg(element));
+        return on<QAbstractButton>(screens::answerSheetPage(page),
+                                   QStringLiteral("Option%1_%2").arg(position).arg(element));
     }
     void click(int position, int element) { QTest::mouseClick(option(position, element), Qt::LeftButton); }
     void press(const QString& form, const QString& button) {

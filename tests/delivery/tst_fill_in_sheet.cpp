@@ -53,8 +53,8 @@ private slots:
         QTest::newRow("other letter case") << QStringLiteral("CHOICE 2 OF 3") << QStringLiteral("ข้อ3.ถูกต้อง  ");
         QTest::newRow("fourth variant") << QStringLiteral("Choice 4 of 3") << QStringLiteral("ข้อ3.ถูกต้อง  ");
         QTest::newRow("extra trailing blank") << QStringLiteral("choice 2 of 3 ") << QStringLiteral("ข้อ3.ไม่ถูกต้อง  ");
-        QTest::newRow("fifth choice is no variant") << QStringLiteral("choice 5 of 3")
-                                                    << QStringLiteral("ข้อ3.ไม่ถูกต้อง  ");
+        QTest::newRow("fifth choice is no variant")
+            << QStringLiteral("choice 5 of 3") << QStringLiteral("ข้อ3.ไม่ถูกต้อง  ");
         QTest::newRow("empty box") << QString() << QStringLiteral("ข้อ3.ไม่ได้ทำ  ");
     }
 
@@ -100,8 +100,9 @@ private slots:
         const SharedState& st = exam.app.state;
         QCOMPARE(st.item_verdicts.size(), 13);
         for (int n = 1; n <= 12; ++n)
-            QCOMPARE(st.item_verdicts[n], QStringLiteral("ข้อ%1.%2  ").arg(n).arg(n % 3 == 0 ? QStringLiteral("ไม่ถูกต้อง")
-                                                                                           : QStringLiteral("ถูกต้อง")));
+            QCOMPARE(st.item_verdicts[n], QStringLiteral("ข้อ%1.%2  ")
+                                              .arg(n)
+                                              .arg(n % 3 == 0 ? QStringLiteral("ไม่ถูกต้อง") : QStringLiteral("ถูกต้อง")));
         QCOMPARE(st.correct_count, 8);
         QVERIFY(exam.app.dialogs.lastMessage().contains(QStringLiteral("คิดเป็น 66.7 เปอร์เซนต์")));
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
