@@ -11,6 +11,8 @@
 #include "authoring/edit_item_screen.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
+#include "delivery/answer_sheet_page.h"
+#include "delivery/fill_in_sheet.h"
 #include "login/about_box.h"
 #include "login/access_switch_screen.h"
 #include "login/change_password_screen.h"
@@ -65,6 +67,10 @@ void registerAllScreens(ScreenHost& host) {
     add<ObjectiveListWindow>(host, screens::objectiveList);
     add<BlueprintScreen>(host, screens::blueprint);
     add<ExamSettingsScreen>(host, screens::examSettings);
+    for (int page = 1; page <= screens::kAnswerSheetPages; ++page)
+        host.registerScreen(screens::answerSheetPage(page),
+                            [page](AppContext& c) -> Screen* { return new AnswerSheetPage(c, page); });
+    add<FillInSheet>(host, screens::fillInSheet);
 }
 
 }  // namespace velloq
