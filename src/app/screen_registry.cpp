@@ -11,6 +11,9 @@
 #include "authoring/edit_item_screen.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
+#include "delivery/passage_viewer.h"
+#include "delivery/picture_viewer.h"
+#include "delivery/question_paper_screen.h"
 #include "login/about_box.h"
 #include "login/access_switch_screen.h"
 #include "login/change_password_screen.h"
@@ -65,6 +68,9 @@ void registerAllScreens(ScreenHost& host) {
     add<ObjectiveListWindow>(host, screens::objectiveList);
     add<BlueprintScreen>(host, screens::blueprint);
     add<ExamSettingsScreen>(host, screens::examSettings);
+    add<QuestionPaperScreen>(host, screens::questionPaper);
+    add<PictureViewer>(host, screens::pictureViewer);
+    add<PassageViewer>(host, screens::passageViewer);
 }
 
 }  // namespace velloq
