@@ -20,7 +20,8 @@ struct ExamBench {
         app.ctx.random = &random;
         test::registerAnswerSheets(*app.host);
         subject = test::addExamSubject(app.store, 7, QStringLiteral("ค21101"), QStringLiteral("O"));
-        if (const Status s = test::addNamedItems(app.bank, subject, 1, kItems); !s) qFatal("%s", qPrintable(s.message()));
+        if (const Status s = test::addNamedItems(app.bank, subject, 1, kItems); !s)
+            qFatal("%s", qPrintable(s.message()));
         test::prepareExam(app.state, app.bank, subject, test::itemNumbers(kItems, 1), QStringLiteral("2"),
                           QStringLiteral("0"), 1);
     }

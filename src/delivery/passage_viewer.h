@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 #include "bank/items.h"
@@ -21,7 +20,7 @@ class RichTextBox;
 class PassageViewer : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit PassageViewer(AppContext& context);
     ~PassageViewer() override;
 
@@ -41,7 +40,7 @@ public:
     void previous();
     void search();
 
-private:
+  private:
     bool inExam();
     // The subject the viewer works on: the exam's, or the current subject of the shared state.
     std::optional<SubjectItems> items();

@@ -46,7 +46,7 @@ Result<QImage> readPicture(const QString& path) {
 
 // One picture place: the picture scaled to fit (its proportions kept), or a message, or nothing.
 class PictureViewer::PictureBox : public QLabel {
-public:
+  public:
     explicit PictureBox(QWidget* parent) : QLabel(parent) {
         setAlignment(Qt::AlignCenter);
         setWordWrap(true);
@@ -69,13 +69,13 @@ public:
     const QImage& image() const { return m_image; }
     const QString& message() const { return m_message; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         rescale();
     }
 
-private:
+  private:
     void rescale() {
         if (m_image.isNull()) return;
         const QSize area = contentsRect().size();

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <array>
 
 #include "ui/screen.h"
@@ -19,7 +18,7 @@ struct Item;
 class PictureViewer : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit PictureViewer(AppContext& context);
     ~PictureViewer() override;
 
@@ -36,7 +35,7 @@ public:
     // What place k shows instead of a picture (a message), empty otherwise.
     QString pictureMessage(int k) const;
 
-private:
+  private:
     class PictureBox;
     void showFile(int k, const QVariant& stored);
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 #include "bank/bank.h"
@@ -61,7 +60,8 @@ QuestionPaperScreen::QuestionPaperScreen(AppContext& context) : Screen(context, 
 
     // The position shown, the time of day and the end of the exam.
     auto* top = new QHBoxLayout;
-    top->addWidget(named<QLabel>(u"Label1"_s, central, u"ข้อที่"_s));
+    m_numberCaption = named<QLabel>(u"Label1"_s, central, u"ข้อที่"_s);
+    top->addWidget(m_numberCaption);
     m_number = named<QLabel>(u"Label3"_s, central, u"1"_s);
     QFont big = m_number->font();
     big.setBold(true);
@@ -117,8 +117,7 @@ QuestionPaperScreen::QuestionPaperScreen(AppContext& context) : Screen(context, 
     m_passage = named<QPushButton>(u"Command5"_s, central, u"เลือกดูเนื้อเรื่อง"_s);
     m_print = named<QPushButton>(u"Command1"_s, central, u"เลือกพิมพ์ข้อสอบ"_s);
     m_save = named<QPushButton>(u"Command3"_s, central, u"เก็บลงแฟ้มข้อมูล"_s);
-    for (QPushButton* b : {m_previous, m_next, m_search, m_pictures, m_passage, m_print, m_save})
-        buttons->addWidget(b);
+    for (QPushButton* b : {m_previous, m_next, m_search, m_pictures, m_passage, m_print, m_save}) buttons->addWidget(b);
     buttons->addStretch(1);
     page->addLayout(buttons);
     central->setMinimumSize(760, 600);
@@ -148,14 +147,15 @@ void QuestionPaperScreen::onActivate() {
 ExamSession* QuestionPaperScreen::session() const { return m_session; }
 
 bool QuestionPaperScreen::resumeAllowed() {
-    const auto typed = ctx().dialogs->password(
-        this,
-        u"การสอบครั้งก่อนของผู้สอบคนนี้หยุดไปกลางคันโดยไม่ได้ตั้งใจ "
-        u"ถ้าอาจารย์ผู้ควบคุมการสอบใส่รหัสผ่าน จะสอบต่อจากที่ค้างไว้ (คำตอบที่ทำไว้และเวลาที่เหลืออยู่ครบ)"_s,
-        u"สอบต่อจากที่ค้างไว้"_s);
+    const auto typed =
+        ctx().dialogs->password(this,
+                                u"การสอบครั้งก่อนของผู้สอบคนนี้หยุดไปกลางคันโดยไม่ได้ตั้งใจ "
+                                u"ถ้าอาจารย์ผู้ควบคุมการสอบใส่รหัสผ่าน จะสอบต่อจากที่ค้างไว้ (คำตอบที่ทำไว้และเวลาที่เหลืออยู่ครบ)"_s,
+                                u"สอบต่อจากที่ค้างไว้"_s);
     if (typed && verifyPassword(*typed, ctx().state->controller_password)) return true;
     leave((typed ? u"รหัสผ่านไม่ถูกต้อง "_s : QString()) +
-          u"สอบต่อจากที่ค้างไว้ไม่ได้ถ้าอาจารย์ผู้ควบคุมการสอบไม่ได้ใส่รหัสผ่าน กรุณาเรียกอาจารย์ผู้ควบคุมการสอบ"_s);
+              u"สอบต่อจากที่ค้างไว้ไม่ได้ถ้าอาจารย์ผู้ควบคุมการสอบไม่ได้ใส่รหัสผ่าน กรุณาเรียกอาจารย์ผู้ควบคุมการสอบ"_s,
+          true);
     return false;
 }
 
@@ -169,8 +169,7 @@ bool QuestionPaperScreen::openExam() {
 
     m_session = new ExamSession(ctx(), this);
     const ExamSession::ShuffleQuestion ask = [this](int position) {
-        return ctx().dialogs->question(this, u"ต้องการสุ่มตัวเลือกหรือไม่ ข้อที่ "_s + QString::number(position),
-                                       u"สุ่มตัวเลือก"_s);
+        return ctx().dialogs->question(this, u"ต้องการสุ่มตัวเลือกหรือไม่ ข้อที่ "_s + QString::number(position), u"สุ่มตัวเลือก"_s);
     };
     if (const Status s = m_session->open(run.value(), ask); !s) {
         delete m_session;
@@ -195,11 +194,11 @@ bool QuestionPaperScreen::openExam() {
     return true;
 }
 
-void QuestionPaperScreen::leave(const QString& message) {
+void QuestionPaperScreen::leave(const QString& message, bool toLogin) {
     ctx().dialogs->message(this, message, QString(), Dialogs::Icon::Warning);
     ScreenHost& host = *ctx().host;
     host.unload(formName());
-    host.show(ctx().state->user_role ? screens::mainMenu : screens::login);
+    host.show(ctx().state->user_role && !toLogin ? screens::mainMenu : screens::login);
 }
 
 void QuestionPaperScreen::applyLayout() {
@@ -207,6 +206,8 @@ void QuestionPaperScreen::applyLayout() {
     const bool fillIn = m_session->fillIn();
     const int shownChoices = fillIn ? 0 : m_session->choiceCount();
     m_itemPage->setVisible(fileMode);
+    m_numberCaption->setVisible(fileMode);
+    m_number->setVisible(fileMode);
     m_whole->setVisible(!fileMode);
     for (int k = 0; k < 5; ++k) {
         m_labels[k]->setVisible(k < shownChoices);
@@ -309,9 +310,8 @@ void QuestionPaperScreen::search() {
     const int n = m_session->positionCount();
     const long long position = ok && std::isfinite(value) ? std::llround(value) : 0;
     if (position < 1 || position > n) {
-        ctx().dialogs->message(
-            this, u"ข้อสอบชุดนี้ไม่มีข้อที่ \"%1\" กรุณาป้อนหมายเลขข้อตั้งแต่ 1 ถึง %2"_s.arg(typed).arg(n), QString(),
-            Dialogs::Icon::Warning);
+        ctx().dialogs->message(this, u"ข้อสอบชุดนี้ไม่มีข้อที่ \"%1\" กรุณาป้อนหมายเลขข้อตั้งแต่ 1 ถึง %2"_s.arg(typed).arg(n),
+                               QString(), Dialogs::Icon::Warning);
         return;
     }
     // The current position stays: next and previous go on from where they were.
@@ -360,7 +360,8 @@ void QuestionPaperScreen::endOfTime() {
     // Pages not opened yet are loaded, unseen, so that they open locked.
     if (m_session && !m_session->fillIn()) {
         const int pages = (m_session->positionCount() + kPositionsPerPage - 1) / kPositionsPerPage;
-        for (int q = 1; q <= pages && q <= screens::kAnswerSheetPages; ++q) ctx().host->load(screens::answerSheetPage(q));
+        for (int q = 1; q <= pages && q <= screens::kAnswerSheetPages; ++q)
+            ctx().host->load(screens::answerSheetPage(q));
     }
     m_whole->setVisible(false);
     for (QPushButton* b : {m_next, m_previous, m_search, m_pictures, m_print, m_passage}) b->setEnabled(false);

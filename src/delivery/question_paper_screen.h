@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <array>
 
 #include "ui/screen.h"
@@ -25,7 +24,7 @@ struct ExamPosition;
 class QuestionPaperScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit QuestionPaperScreen(AppContext& context);
     ~QuestionPaperScreen() override;
 
@@ -45,17 +44,18 @@ public:
     void previous();
     void search();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     // Opens the session (after the controller's password when a run was left unfinished), lays the screen out,
     // shows the first item or the whole exam, the answer sheet and starts the countdown. False when the screen left.
     bool openExam();
     bool resumeAllowed();
-    // Unloads this screen and shows the login screen (the main menu for a controller) after the message.
-    void leave(const QString& message);
+    // Unloads this screen and shows the login screen after the message; a controller whose exam could not open
+    // goes back to the main menu instead, unless `toLogin`.
+    void leave(const QString& message, bool toLogin = false);
     void applyLayout();
     void showPosition(int position);
     void showMissing(const ExamPosition& position);
@@ -76,6 +76,7 @@ private:
     int m_current = 1;
     int m_shown = 1;
 
+    QLabel* m_numberCaption = nullptr;
     QLabel* m_number = nullptr;  // Label3
     QLineEdit* m_clock = nullptr;
     QLineEdit* m_end = nullptr;

@@ -3,7 +3,6 @@
 // READY and waits to be killed.
 #include <QApplication>
 #include <QTextStream>
-
 #include <cstdio>
 
 #include "app/screen_registry.h"

@@ -4,7 +4,6 @@
 // password the exam does not go on, and the run stays in the store.
 #include <QProcess>
 #include <QtTest>
-
 #include <cstdlib>
 
 #include "app_fixture.h"
@@ -74,7 +73,7 @@ QuestionPaperScreen* reopen(AppFixture& app) {
 class TestExamKill : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void resumedAfterKill() {
         AppFixture app;
         fillStore(app);
@@ -125,7 +124,8 @@ private slots:
         QVERIFY(!app.host->find(screens::answerSheetPage(1)));
         QCOMPARE(app.dialogs.messages().size(), 1);
         QVERIFY(app.dialogs.lastMessage().contains(QStringLiteral("กรุณาเรียกอาจารย์ผู้ควบคุมการสอบ")));
-        QCOMPARE(app.dialogs.lastMessage().startsWith(QStringLiteral("รหัสผ่านไม่ถูกต้อง")), typed != QLatin1String("<cancel>"));
+        QCOMPARE(app.dialogs.lastMessage().startsWith(QStringLiteral("รหัสผ่านไม่ถูกต้อง")),
+                 typed != QLatin1String("<cancel>"));
         QCOMPARE(app.db().countRows(QStringLiteral("exam_run")), 1);
         auto run = ExamSession::unfinishedRun(app.ctx);
         QVERIFY(run && run.value());

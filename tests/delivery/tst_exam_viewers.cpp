@@ -79,7 +79,7 @@ QString writePicture(AppFixture& app, const QString& name, const QColor& colour)
 class TestExamViewers : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // Passages at positions 3 and 8, the paper at 5: the viewer opens on 8, previous shows 3, previous again finds
     // none and leaves 3 shown; next then goes on from 3 to 8, and past 8 finds none.
     void passageStepsDuringAnExam() {
@@ -206,8 +206,8 @@ private slots:
                                 writePicture(t.app, QStringLiteral("p2.png"), Qt::green), QString(),
                                 writePicture(t.app, QStringLiteral("p4.png"), Qt::blue),
                                 t.app.store.path(QStringLiteral("gone.png"))};
-        test::TestItem it{QStringLiteral("004"), test::stemText(4), {QStringLiteral("ก"), QStringLiteral("ข")}, 1, {},
-                          paths, {}};
+        test::TestItem it{
+            QStringLiteral("004"), test::stemText(4), {QStringLiteral("ก"), QStringLiteral("ข")}, 1, {}, paths, {}};
         QVERIFY(test::addExamItem(t.app.bank, t.subject, it));
         auto* paper = t.openExam({QStringLiteral("001"), QStringLiteral("004"), QStringLiteral("002")});
         QVERIFY(paper);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <algorithm>
 
 #include "../authoring/screenshot_check.h"
@@ -32,7 +31,8 @@ const ChoiceOrder kUnshuffled5{item::ans0, item::ans1, item::ans2, item::ans3, i
 
 // The fixture of these tests: the program on a fresh store, a subject of `kind` with items 001 … `count`.
 struct PaperTest {
-    explicit PaperTest(const QString& kind = QStringLiteral("O"), int count = 12, const QString& choices = QStringLiteral("5"))
+    explicit PaperTest(const QString& kind = QStringLiteral("O"), int count = 12,
+                       const QString& choices = QStringLiteral("5"))
         : random(7) {
         app.ctx.random = &random;
         test::registerAnswerSheets(*app.host);
@@ -90,7 +90,7 @@ void advanceTo(AppFixture& app, ExamSession* session, const QDateTime& when) {
 class TestQuestionPaper : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // Unshuffled, box k shows field k-1 (box 5: ans4) everywhere; shuffled, every position shows a permutation of
     // the item's choices, drawn once; labels stay ก. … จ. while the contents move. Page 1 of the answer sheet shows.
     void shownChoices_data() {
@@ -272,11 +272,14 @@ private slots:
         QTest::addColumn<QDateTime>("warnAt");  // invalid: no warning
         QTest::addColumn<QString>("end");
         const QDate day(2026, 12, 13);
-        QTest::newRow("over midnight") << "1" << "30" << QDateTime(day, QTime(23, 10, 5))
+        QTest::newRow("over midnight") << "1"
+                                       << "30" << QDateTime(day, QTime(23, 10, 5))
                                        << QDateTime(day.addDays(1), QTime(0, 35, 5)) << "00:40:05";
-        QTest::newRow("ends 10:03:00") << "1" << "0" << QDateTime(day, QTime(9, 3, 0))
-                                       << QDateTime(day, QTime(9, 58, 0)) << "10:03:00";
-        QTest::newRow("four minutes") << "0" << "4" << QDateTime(day, QTime(8, 0, 0)) << QDateTime() << "08:04:00";
+        QTest::newRow("ends 10:03:00") << "1"
+                                       << "0" << QDateTime(day, QTime(9, 3, 0)) << QDateTime(day, QTime(9, 58, 0))
+                                       << "10:03:00";
+        QTest::newRow("four minutes") << "0"
+                                      << "4" << QDateTime(day, QTime(8, 0, 0)) << QDateTime() << "08:04:00";
     }
     void countdown() {
         QFETCH(QString, hours);
@@ -340,8 +343,13 @@ private slots:
     void trueFalseSubject() {
         PaperTest t(QStringLiteral("T"), 0, QStringLiteral("4"));
         for (int n = 1; n <= 2; ++n) {
-            test::TestItem it{test::itemNumber(n), QStringLiteral("ข้อความที่ %1 ถูกหรือผิด").arg(n),
-                              {QStringLiteral("ถูก"), QStringLiteral("ผิด")}, n, {}, {}, {}};
+            test::TestItem it{test::itemNumber(n),
+                              QStringLiteral("ข้อความที่ %1 ถูกหรือผิด").arg(n),
+                              {QStringLiteral("ถูก"), QStringLiteral("ผิด")},
+                              n,
+                              {},
+                              {},
+                              {}};
             QVERIFY(test::addExamItem(t.app.bank, t.subject, it));
         }
         auto* paper = t.open(test::itemNumbers(1, 2));
@@ -394,7 +402,8 @@ private slots:
         QCOMPARE(t.app.dialogs.shown()[1].text, QStringLiteral("ต้องการสุ่มตัวเลือกหรือไม่ ข้อที่ 2"));
         QCOMPARE(t.app.dialogs.shown()[1].title, QStringLiteral("สุ่มตัวเลือก"));
         QCOMPARE(t.app.state.shuffle_choices, 1);
-        QCOMPARE(t.app.state.shown_choices[1], (ChoiceOrder{item::ans0, item::ans1, item::ans2, item::ans3, kNoChoice}));
+        QCOMPARE(t.app.state.shown_choices[1],
+                 (ChoiceOrder{item::ans0, item::ans1, item::ans2, item::ans3, kNoChoice}));
         const QString text = t.w<RichTextBox>("RichTextBox1")->text();
         QVERIFY2(text.startsWith(QStringLiteral("1.") + test::stemText(1) + u'\n'), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("2.%1\n(ก)%2\n(ข)%3\n(ค)%4\n(ง)%5\n")
