@@ -13,6 +13,9 @@
 #include "authoring/picture_window.h"
 #include "delivery/answer_sheet_page.h"
 #include "delivery/fill_in_sheet.h"
+#include "delivery/passage_viewer.h"
+#include "delivery/picture_viewer.h"
+#include "delivery/question_paper_screen.h"
 #include "login/about_box.h"
 #include "login/access_switch_screen.h"
 #include "login/change_password_screen.h"
@@ -71,6 +74,9 @@ void registerAllScreens(ScreenHost& host) {
         host.registerScreen(screens::answerSheetPage(page),
                             [page](AppContext& c) -> Screen* { return new AnswerSheetPage(c, page); });
     add<FillInSheet>(host, screens::fillInSheet);
+    add<QuestionPaperScreen>(host, screens::questionPaper);
+    add<PictureViewer>(host, screens::pictureViewer);
+    add<PassageViewer>(host, screens::passageViewer);
 }
 
 }  // namespace velloq

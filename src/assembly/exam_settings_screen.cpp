@@ -28,10 +28,6 @@ const QString kShuffleCaption = QStringLiteral("สุ่มตัวเลื�
 bool answeredByChoice(const QString& kindUpper) {
     return kindUpper == QLatin1String("O") || kindUpper == QLatin1String("T");
 }
-
-QString timeText(const QString& hours, const QString& minutes) {
-    return QStringLiteral("%1 ชั่วโมง %2 นาที").arg(hours, minutes);
-}
 }  // namespace
 
 ExamSettingsScreen::ExamSettingsScreen(AppContext& context) : Screen(context, screens::examSettings) {
@@ -220,12 +216,7 @@ void ExamSettingsScreen::saveExam() {
     st.set_hours = st.exam_hours = exam.hours;
     st.set_minutes = st.exam_minutes = exam.minutes;
 
-    QString note = QStringLiteral("บันทึกข้อสอบเรียบร้อยแล้ว\nวิชา %1 จำนวน %2 ข้อ\nเวลาในการทำข้อสอบ %3\n")
-                       .arg(st.exam_subject_code)
-                       .arg(exam.items.size())
-                       .arg(timeText(exam.hours, exam.minutes));
-    note += byChoice ? (shuffle ? kShuffleCaption : kKeepCaption) : QStringLiteral("ข้อสอบเติมคำ (ไม่มีตัวเลือกให้สุ่ม)");
-    handOver(!byChoice, note);
+    handOver();
 }
 
 void ExamSettingsScreen::startStoredExam() {
@@ -233,24 +224,14 @@ void ExamSettingsScreen::startStoredExam() {
     st.shuffle_choices = m_shuffle->isChecked() ? 1 : 0;
     st.set_hours = st.exam_hours = m_hours->currentText();
     st.set_minutes = st.exam_minutes = m_minutes->text();
-    const std::optional<QString> kind = examSubjectKind(true);
-    if (!kind) return;
-    handOver(!answeredByChoice(*kind),
-             QStringLiteral("รุ่นนี้ของโปรแกรมยังไม่มีหน้าจอทำข้อสอบ (กระดาษคำถามและกระดาษคำตอบ) จึงยังเริ่มสอบไม่ได้"));
+    if (!examSubjectKind(true)) return;  // the subject must still be there
+    handOver();
 }
 
-void ExamSettingsScreen::handOver(bool fillIn, const QString& note) {
+void ExamSettingsScreen::handOver() {
     ScreenHost& host = *ctx().host;
-    const bool controller = ctx().state->user_role;
-    if (!host.knows(screens::questionPaper)) {
-        ctx().dialogs->message(this, note, QString(), Dialogs::Icon::Information);
-        if (controller) host.unload(screens::itemSelection);
-        leaveTo(controller ? screens::mainMenu : screens::login);
-        return;
-    }
-    if (controller) host.unload(screens::itemSelection);
-    host.show(screens::questionPaper);  // it opens the first page of the multiple-choice answer sheet itself
-    if (fillIn) host.show(screens::fillInSheet);
+    if (ctx().state->user_role) host.unload(screens::itemSelection);
+    host.show(screens::questionPaper);  // it opens the answer sheet of the exam's kind itself
     host.unload(formName());
 }
 

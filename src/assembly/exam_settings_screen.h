@@ -36,9 +36,9 @@ private:
     void accept();
     void saveExam();
     void startStoredExam();
-    // Hands the exam to delivery: the question paper with the answer sheet of the subject's kind. `note` says what
-    // happened when this version has no question paper yet.
-    void handOver(bool fillIn, const QString& note);
+    // Hands the exam to delivery: the question paper, which opens the answer sheet of the exam's kind itself. The
+    // controller's item selection closes first.
+    void handOver();
     // Unloads this screen and shows another.
     void leaveTo(const QString& form);
     // The kind (`tag1`, upper case) of the exam's subject; nullopt after a message when it cannot be read.

@@ -302,6 +302,7 @@ void ItemSelectionScreen::showItem(int index) {
     m_current = index;
     const Item& it = m_items[static_cast<size_t>(index)];
     m_number->setText(shownItemNumber(it.number));
+    ctx().state->selection_item_number = it.number;
     showLabels(it);
     openViewersFor(it);
     showContent(it);

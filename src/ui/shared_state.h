@@ -49,6 +49,7 @@ struct SharedState {
     QVector<int> objective_numbers;
     QStringList objective_first_items;
     QStringList objective_last_items;
+    QString selection_item_number;  // the item the selection screen shows ("007"), for the viewers it opens
 
     // Exam delivery and scoring.
     QVector<QVector<int>> shown_choices;   // per position (from 0): the item field shown in box 1 … 5 (-1 none)

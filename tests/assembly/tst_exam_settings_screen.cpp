@@ -10,7 +10,9 @@
 
 #include "../authoring/screenshot_check.h"
 #include "app_fixture.h"
+#include "bank/passwords.h"
 #include "bank/stored_exam.h"
+#include "delivery/exam_session.h"
 #include "store/database.h"
 #include "store/delivered_passwords.h"
 #include "store/record_set.h"
@@ -32,6 +34,11 @@ QStringList numbers(int count, int first = 1) {
     return out;
 }
 
+// The subject numbers of addSubjects(), as the main menu sets them with the subject.
+int subjectNo(const QString& code) {
+    return code == kChoice ? 1 : code == kTrueFalse ? 2 : code == kFillIn ? 3 : code == kFillIn2 ? 4 : 0;
+}
+
 void addSubjects(AppFixture& app) {
     app.store.addSubject(1, kChoice, QStringLiteral("ม.1"), QStringLiteral("O"));
     app.store.addSubject(2, kTrueFalse, QStringLiteral("ม.1"), QStringLiteral("T"));
@@ -42,6 +49,8 @@ void addSubjects(AppFixture& app) {
 // What the main menu and the item selection leave before the controller reaches the screen.
 Screen* openAsController(AppFixture& app, const QString& subject, const QStringList& items) {
     app.state.user_role = true;
+    app.state.controller_password = Passwords(app.bank).read().value().controllerHash;
+    app.state.subject_no = subjectNo(subject);
     app.state.subject_code = app.state.exam_subject_code = subject;
     app.state.exam_items = items;
     app.state.exam_item_count = static_cast<int>(items.size());
@@ -51,6 +60,7 @@ Screen* openAsController(AppFixture& app, const QString& subject, const QStringL
 // What login and the main menu leave before an examinee reaches the screen.
 Screen* openAsExaminee(AppFixture& app, const QString& subject) {
     app.state.user_role = false;
+    app.state.subject_no = subjectNo(subject);
     app.state.subject_code = app.state.exam_subject_code = subject;
     return app.show(screens::examSettings);
 }
@@ -74,6 +84,23 @@ void setTime(AppFixture& app, const QString& hours, const QString& minutes) {
 void press(AppFixture& app) {
     QTest::mouseClick(control<QPushButton>(app, "Command1"), Qt::LeftButton);
     AppFixture::settle();
+}
+
+// The exam was handed over: the question paper shows it, the settings screen and the item selection are gone.
+void inTheExam(AppFixture& app) {
+    QVERIFY(app.host->isVisible(screens::questionPaper));
+    QVERIFY(app.ctx.exam);
+    QVERIFY(!app.host->find(screens::examSettings));
+    QVERIFY(!app.host->find(screens::itemSelection));
+}
+
+// The controller leaves the exam tried out: the question paper's close box, with the controller password.
+void leaveExam(AppFixture& app) {
+    app.dialogs.answerPassword(deliveredControllerPassword());
+    app.host->find(screens::questionPaper)->close();
+    AppFixture::settle();
+    QVERIFY(!app.host->find(screens::questionPaper));
+    QVERIFY(app.host->isVisible(screens::login));
 }
 
 // The `DOMEN` record as stored (the test reads the store, not the bank's reading of it).
@@ -179,8 +206,7 @@ private slots:
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
-    // 30 items fill positions 0-29; the rest stay Null. The controller is told what was saved and goes back to the
-    // main menu while this version has no question paper.
+    // 30 items fill positions 0-29; the rest stay Null. The controller is taken into the exam.
     void controllerSavesMultipleChoiceExam() {
         AppFixture app;
         addSubjects(app);
@@ -189,9 +215,7 @@ private slots:
         QTest::mouseClick(control<QRadioButton>(app, "Option2"), Qt::LeftButton);
         press(app);
 
-        QCOMPARE(app.dialogs.messages(),
-                 QStringList{QStringLiteral("บันทึกข้อสอบเรียบร้อยแล้ว\nวิชา ค21101 จำนวน 30 ข้อ\n"
-                                            "เวลาในการทำข้อสอบ 1 ชั่วโมง 30 นาที\nสุ่มตัวเลือก")});
+        QCOMPARE(app.dialogs.messages(), QStringList());
         auto d = domen(app);
         QCOMPARE(d->field(QStringLiteral("item0")).toString(), QStringLiteral("011"));
         QCOMPARE(d->field(QStringLiteral("item29")).toString(), QStringLiteral("040"));
@@ -208,9 +232,8 @@ private slots:
         QCOMPARE(app.state.exam_hours, QStringLiteral("1"));
         QCOMPARE(app.state.set_minutes, QStringLiteral("30"));
         QCOMPARE(app.state.exam_minutes, QStringLiteral("30"));
-        QVERIFY(!app.host->find(screens::examSettings));
-        QVERIFY(!app.host->find(screens::itemSelection));
-        QVERIFY(app.host->isVisible(screens::mainMenu));
+        inTheExam(app);
+        QCOMPARE(app.ctx.exam->positionCount(), 30);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -221,9 +244,9 @@ private slots:
         openAsController(app, kFillIn, numbers(8));
         setTime(app, QStringLiteral("0"), QStringLiteral("45"));
         press(app);
-        QCOMPARE(app.dialogs.lastMessage(),
-                 QStringLiteral("บันทึกข้อสอบเรียบร้อยแล้ว\nวิชา ท21101 จำนวน 8 ข้อ\n"
-                                "เวลาในการทำข้อสอบ 0 ชั่วโมง 45 นาที\nข้อสอบเติมคำ (ไม่มีตัวเลือกให้สุ่ม)"));
+        QCOMPARE(app.dialogs.messages(), QStringList());
+        inTheExam(app);
+        QVERIFY(app.ctx.exam->fillIn());
         auto d = domen(app);
         QCOMPARE(d->field(QStringLiteral("item7")).toString(), QStringLiteral("008"));
         QVERIFY(!d->field(QStringLiteral("item8")).isValid());
@@ -232,6 +255,7 @@ private slots:
         QVERIFY(!d->field(QStringLiteral("Dsubject")).isValid());
         QCOMPARE(app.state.shuffle_choices, 0);
 
+        leaveExam(app);
         app.dialogs.clear();
         loginAsExaminee(app);
         QCOMPARE(app.state.exam_items, numbers(8));
@@ -248,10 +272,10 @@ private slots:
         QCOMPARE(app.state.exam_hours, QStringLiteral("0"));
         QCOMPARE(app.state.exam_minutes, QStringLiteral("45"));
         QCOMPARE(app.state.set_minutes, QStringLiteral("45"));
-        QCOMPARE(app.dialogs.lastMessage(),
-                 QStringLiteral("รุ่นนี้ของโปรแกรมยังไม่มีหน้าจอทำข้อสอบ (กระดาษคำถามและกระดาษคำตอบ) จึงยังเริ่มสอบไม่ได้"));
-        QVERIFY(!app.host->find(screens::examSettings));
-        QVERIFY(app.host->isVisible(screens::login));
+        QVERIFY(app.dialogs.messages().isEmpty());
+        inTheExam(app);
+        QCOMPARE(app.ctx.exam->subject().nameCode, kFillIn2);
+        QVERIFY(app.ctx.exam->fillIn());
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -268,8 +292,10 @@ private slots:
         openAsController(app, kChoice, numbers(count, 101));
         setTime(app, QStringLiteral("2"), QStringLiteral("0"));
         press(app);
-        QCOMPARE(app.dialogs.messages().size(), 1);
-        QVERIFY(app.dialogs.lastMessage().contains(QStringLiteral("จำนวน %1 ข้อ").arg(count)));
+        QCOMPARE(app.dialogs.messages(), QStringList());
+        inTheExam(app);
+        QCOMPARE(app.ctx.exam->positionCount(), count);
+        leaveExam(app);
         auto d = domen(app);
         QCOMPARE(d->field(QStringLiteral("item%1").arg(count - 1)).toString(), numbers(1, 100 + count).first());
         if (count < 320) QVERIFY(!d->field(QStringLiteral("item%1").arg(count)).isValid());
@@ -277,7 +303,6 @@ private slots:
         app.state.exam_items.clear();
         app.state.exam_item_count = 0;
         app.state.exam_hours.clear();
-        app.host->unload(screens::mainMenu);
         loginAsExaminee(app);
         QCOMPARE(app.state.exam_items, numbers(count, 101));
         QCOMPARE(app.state.exam_item_count, count);
@@ -339,11 +364,14 @@ private slots:
         setTime(app, QStringLiteral("1"), QStringLiteral("0"));
         QTest::mouseClick(control<QRadioButton>(app, "Option2"), Qt::LeftButton);
         press(app);
+        leaveExam(app);
         openAsController(app, kTrueFalse, numbers(10, 201));
         QVERIFY(control<QRadioButton>(app, "Option1")->isChecked());  // the screen starts afresh
         setTime(app, QStringLiteral("0"), QStringLiteral("20"));
         press(app);
-        QCOMPARE(app.dialogs.messages().size(), 2);
+        QCOMPARE(app.dialogs.messages(), QStringList());
+        inTheExam(app);
+        QCOMPARE(app.ctx.exam->positionCount(), 10);
         QCOMPARE(app.db().countRows(QStringLiteral("DOMEN")), 1);
         auto d = domen(app);
         QCOMPARE(d->field(QStringLiteral("item0")).toString(), QStringLiteral("201"));
@@ -417,6 +445,7 @@ private slots:
         AppFixture app;
         addSubjects(app);
         storeExam(app, choiceExam(20, kChoice, QStringLiteral("2"), QStringLiteral("15"), 1));
+        app.state.exam_items = numbers(20);  // as login read them
         app.state.exam_item_count = 20;
         Screen* screen = openAsExaminee(app, kChoice);
         QVERIFY(app.dialogs.messages().isEmpty());
@@ -441,8 +470,8 @@ private slots:
         QCOMPARE(app.state.exam_hours, QStringLiteral("2"));
         QCOMPARE(app.state.set_minutes, QStringLiteral("15"));
         QCOMPARE(app.state.exam_minutes, QStringLiteral("15"));
-        QCOMPARE(app.dialogs.messages().size(), 1);
-        QVERIFY(app.host->isVisible(screens::login));
+        QCOMPARE(app.dialogs.messages(), QStringList());
+        inTheExam(app);
         auto stored = StoredExamRecord(app.bank).read();  // nothing written
         QCOMPARE(stored->items, numbers(20));
         QCOMPARE(stored->hours, QStringLiteral("2"));

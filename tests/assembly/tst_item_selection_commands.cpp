@@ -2,11 +2,12 @@
 // draw, the buttons an examinee finds locked and the unlock, and the hand-over to the other assembly screens.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
-#include <random>
-
 #include "assembly/item_selection_screen.h"
+#include "delivery/passage_viewer.h"
+#include "delivery/picture_viewer.h"
 #include "platform/password_hash.h"
 #include "platform/services.h"
 #include "richtext/rich_text_box.h"
@@ -243,10 +244,40 @@ private slots:
             QVERIFY2(bank.button(QLatin1String(name))->isEnabled(), name);
         QVERIFY(bank.button(u"Command16"_s)->isVisible());
         QVERIFY(!bank.button(u"Command17"_s)->isVisible());
-        // The viewers come later: their buttons stay hidden until the program has them.
-        QVERIFY(!bank.app.host->knows(screens::passageViewer));
-        QVERIFY(!bank.button(u"Command14"_s)->isVisible());
-        QVERIFY(!bank.button(u"Command7"_s)->isVisible());
+        QVERIFY(bank.button(u"Command14"_s)->isVisible());
+        QVERIFY(bank.button(u"Command7"_s)->isVisible());
+        VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
+    }
+
+    // An item with a passage and a picture opens both viewers on the item shown; the buttons open them on demand,
+    // and the viewers show the item the selection screen shows.
+    void viewersShowTheShownItem() {
+        SelectionBank bank;
+        bank.addItems(3);
+        QTemporaryDir dir;
+        const QString passage = dir.filePath(u"passage.rtf"_s);
+        QFile f(passage);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi passage of two\\par}");
+        f.close();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString picturePath = dir.filePath(u"p.png"_s);
+        QVERIFY(picture.save(picturePath));
+        bank.setFields(u"002"_s, {u"richt"_s, u"pic1"_s}, {passage, picturePath});
+        bank.open();
+        QVERIFY(!bank.app.host->find(screens::passageViewer));  // item 001 has neither
+        bank.click(u"Command10"_s);
+        auto* passageViewer = bank.app.host->findAs<PassageViewer>(screens::passageViewer);
+        auto* pictureViewer = bank.app.host->findAs<PictureViewer>(screens::pictureViewer);
+        QVERIFY(passageViewer && pictureViewer);
+        QVERIFY(passageViewer->findChild<RichTextBox*>(u"RichTextBox1"_s)->toPlainText().contains(u"passage of two"_s));
+        QCOMPARE(passageViewer->findChild<QLineEdit*>(u"Text1"_s)->text(), u"2"_s);
+        QVERIFY(!pictureViewer->picture(1).isNull());
+        QVERIFY(pictureViewer->picture(2).isNull());
+        bank.app.host->unload(screens::passageViewer);
+        bank.click(u"Command14"_s);
+        QVERIFY(bank.app.host->isVisible(screens::passageViewer));
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 
