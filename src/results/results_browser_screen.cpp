@@ -117,7 +117,7 @@ ResultsBrowserScreen::ResultsBrowserScreen(AppContext& context) : Screen(context
     page->addWidget(m_grid, 1);
     page->addLayout(lower);
     setCentralWidget(central);
-    resize(1100, 620);
+    setMinimumSize(790, 560);
 
     QMenu* del = menuBar()->addMenu(QStringLiteral("ลบผลสอบ"));
     del->setObjectName(QStringLiteral("mdel"));
@@ -157,7 +157,7 @@ void ResultsBrowserScreen::onActivate() {
     searchByExaminee();
 }
 
-QList<int> ResultsBrowserScreen::levelsMatching(bool wholeClass) const {
+QList<int> ResultsBrowserScreen::levelsMatching(bool wholeClass) {
     const SharedState& st = *ctx().state;
     const QString klass = wholeClass ? st.student_class : st.student_class.left(3);
     QList<int> out;

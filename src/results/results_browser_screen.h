@@ -40,7 +40,7 @@ public:
 private:
     enum class Search { ByExaminee, ByClass };
     // The levels (0 … 5) whose name equals the class, or its first three characters.
-    QList<int> levelsMatching(bool wholeClass) const;
+    QList<int> levelsMatching(bool wholeClass);
     void openingListing();
     void showRows(const std::vector<ResultRow>& rows, Search search, int levelIndex);
     void clearCells();

@@ -92,11 +92,13 @@ ResultsScreen::ResultsScreen(AppContext& context) : Screen(context, screens::res
     m_objectiveLines = named<QListWidget>(QStringLiteral("List2"), central);
     m_itemLines->hide();
     m_objectiveLines->hide();
+    // The report stands beside the narrowed grid: the per-item lines above the per-objective lines.
+    auto* report = new QVBoxLayout;
+    report->addWidget(m_itemLines, 3);
+    report->addWidget(m_objectiveLines, 2);
     auto* body = new QHBoxLayout;
     body->addWidget(m_grid);
-    body->addWidget(m_itemLines, 3);
-    body->addWidget(m_objectiveLines, 2);
-    body->addStretch(0);
+    body->addLayout(report, 1);
 
     auto* print = printButton(central, QStringLiteral("Command1"), QStringLiteral("พิมพ์ผลสอบ"),
                               [this](PrintOutput output) { this->print(output); });
@@ -118,7 +120,7 @@ ResultsScreen::ResultsScreen(AppContext& context) : Screen(context, screens::res
     page->addLayout(body, 1);
     page->addLayout(buttons);
     setCentralWidget(central);
-    resize(1000, 640);
+    setMinimumSize(790, 560);
 
     connect(store, &QPushButton::clicked, this, &ResultsScreen::storeResult);
     connect(m_report, &QPushButton::clicked, this, &ResultsScreen::buildReport);

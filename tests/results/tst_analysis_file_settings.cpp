@@ -34,7 +34,7 @@ QVariantList storedPaths(AppFixture& app) {
 void type(AppFixture& app, const char* box, const QString& text) {
     auto* b = control<QLineEdit>(app, box);
     b->clear();
-    QTest::keyClicks(b, text);
+    b->insert(text);  // as typed (key events carry Latin text only)
 }
 
 void press(AppFixture& app, const char* button) {

@@ -73,6 +73,9 @@ QStringList column(QTableWidget* grid, int c) {
     return out;
 }
 
+// Clicks the option's round mark, where a click selects it.
+void choose(QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2)); }
+
 int rowsOf(AppFixture& app, int level) { return ResultTables(app.bank).count(level).value(); }
 
 }  // namespace
@@ -119,7 +122,7 @@ private slots:
         AppFixture app;
         fillResults(app);
         app.show(screens::resultsBrowser);
-        QTest::mouseClick(control<QRadioButton>(app, "Option4"), Qt::LeftButton);
+        choose(control<QRadioButton>(app, "Option4"));
         auto* grid = control<QTableWidget>(app, "MSFlexGrid1");
         QCOMPARE(grid->rowCount(), 5);
         QCOMPARE(column(grid, 0).mid(1), (QStringList{QStringLiteral("10001"), QStringLiteral("10001"),
@@ -149,7 +152,7 @@ private slots:
         QCOMPARE(app.dialogs.messages(), opening);
         QVERIFY(!control<QRadioButton>(app, "Option1")->isChecked());
         app.dialogs.clear();
-        QTest::mouseClick(control<QRadioButton>(app, "Option4"), Qt::LeftButton);
+        choose(control<QRadioButton>(app, "Option4"));
         QCOMPARE(app.dialogs.messages(), QStringList{byClass});
         QVERIFY(!control<QRadioButton>(app, "Option4")->isChecked());
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
@@ -165,7 +168,7 @@ private slots:
         app.show(screens::resultsBrowser);
         QVERIFY(app.dialogs.messages().isEmpty());
         QCOMPARE(control<QTableWidget>(app, "MSFlexGrid1")->rowCount(), 2);
-        QTest::mouseClick(control<QRadioButton>(app, "Option4"), Qt::LeftButton);
+        choose(control<QRadioButton>(app, "Option4"));
         QVERIFY(app.dialogs.messages().isEmpty());  // no level is named "ปวช": nothing is searched
         app.dialogs.clear();
         control<QAction>(app, "md2")->trigger();
@@ -291,7 +294,7 @@ private slots:
             insert(app, 0, result(QString::number(50000 + a), QStringLiteral("ม.1"), kSubject, a));
         app.state.student_code = QStringLiteral("50001");
         app.show(screens::resultsBrowser);
-        QTest::mouseClick(control<QRadioButton>(app, "Option4"), Qt::LeftButton);
+        choose(control<QRadioButton>(app, "Option4"));
         QCOMPARE(control<QTableWidget>(app, "MSFlexGrid1")->rowCount(), 32);
         const QString path = dir.filePath(QStringLiteral("list"));
         app.dialogs.answerSaveFile(path);

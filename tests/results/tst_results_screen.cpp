@@ -390,7 +390,7 @@ private slots:
 
         // Typed in, the name lets "เก็บผลสอบ" store the first attempt.
         app.dialogs.clear();
-        QTest::keyClicks(control<QLineEdit>(app, noName ? "Text3" : "Text4"), QStringLiteral("สมใจ"));
+        control<QLineEdit>(app, noName ? "Text3" : "Text4")->insert(QStringLiteral("สมใจ"));
         click(app, "Command3");
         QCOMPARE(rowsOf(app).size(), size_t(1));
         QCOMPARE(rowsOf(app).front().attempt, 1);
@@ -464,7 +464,6 @@ private slots:
             QString text;
             bool bold;
         };
-        const QString pad = QStringLiteral(" ");
         const Expected expected[] = {
             {0, 0, QString(9, u' '), false},
             {10000, 10, QStringLiteral("หน้า1"), true},

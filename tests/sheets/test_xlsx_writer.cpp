@@ -65,8 +65,8 @@ private slots:
             << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}}
             << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}};
         QTest::newRow("escape-looking text and control characters")
-            << Rows{{u"_x0041_"_s, u"tab\there"_s, QString(u"bell") + QChar(7)}}
-            << Rows{{u"_x0041_"_s, u"tab\there"_s, QString(u"bell") + QChar(7)}};
+            << Rows{{u"_x0041_"_s, u"tab\there"_s, u"bell"_s + QChar(7)}}
+            << Rows{{u"_x0041_"_s, u"tab\there"_s, u"bell"_s + QChar(7)}};
     }
     void cellsReadBackAsWritten() {
         QFETCH(Rows, rows);
