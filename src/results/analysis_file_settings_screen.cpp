@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <optional>
 
 #include "bank/passwords.h"
@@ -91,8 +90,8 @@ void AnalysisFileSettingsScreen::store() {
         ctx().dialogs->message(this, s.message(), QString(), Dialogs::Icon::Critical);
         return;
     }
-    ctx().dialogs->message(this, QStringLiteral("เก็บชื่อแฟ้มผลสอบเรียบร้อยแล้ว มีผลเมื่อเข้าสู่ระบบครั้งต่อไป"),
-                           QString(), Dialogs::Icon::Information);
+    ctx().dialogs->message(this, QStringLiteral("เก็บชื่อแฟ้มผลสอบเรียบร้อยแล้ว มีผลเมื่อเข้าสู่ระบบครั้งต่อไป"), QString(),
+                           Dialogs::Icon::Information);
 }
 
 void AnalysisFileSettingsScreen::clear() {

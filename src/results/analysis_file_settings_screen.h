@@ -11,7 +11,7 @@ namespace velloq {
 class AnalysisFileSettingsScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit AnalysisFileSettingsScreen(AppContext& context);
     void onLoad() override;
 
@@ -19,7 +19,7 @@ public:
     void clear();  // "ลบข้อสอบ": no files any more
     void back();   // "เมนูหลัก"
 
-private:
+  private:
     QLineEdit* m_keyFile;
     QLineEdit* m_responseFile;
     QLineEdit* m_statisticsFile;

@@ -1,7 +1,6 @@
 #include "results/exam_outcome.h"
 
 #include <QHash>
-
 #include <algorithm>
 
 #include "bank/bank.h"
@@ -11,9 +10,7 @@
 
 namespace velloq {
 
-bool verdictIsCorrect(const QString& verdict) {
-    return !verdict.contains(QStringLiteral("ไม่"), Qt::CaseInsensitive);
-}
+bool verdictIsCorrect(const QString& verdict) { return !verdict.contains(QStringLiteral("ไม่"), Qt::CaseInsensitive); }
 
 QString percentText(int correct, int itemCount) {
     if (itemCount <= 0) return QStringLiteral("0");

@@ -71,16 +71,16 @@ void drawResultsList(PrintSurface& s, const std::vector<QStringList>& rows, cons
         textAt(s, 300, 100, QString(21, u' ') + QStringLiteral("รายงานผลสอบวิชา ") + subject);
         setBold(s, true);
         const std::pair<int, const char16_t*> heads[] = {
-            {200, u"รหัส"},         {1600, u"ชื่อ-นามสกุล"}, {4500, u"เลขที่/คณะ"}, {6500, u"ระดับชั้น/สาขาวิชา"},
-            {8500, u"คะแนนที่ได้"}, {9500, u"คะแนนเต็ม"},    {10500, u"ครั้งที่"},   {11500, u"วันที่-เวลา"},
+            {200, u"รหัส"},       {1600, u"ชื่อ-นามสกุล"}, {4500, u"เลขที่/คณะ"}, {6500, u"ระดับชั้น/สาขาวิชา"},
+            {8500, u"คะแนนที่ได้"}, {9500, u"คะแนนเต็ม"},  {10500, u"ครั้งที่"},    {11500, u"วันที่-เวลา"},
             {12700, u"หมายเหตุ"}};
         for (const auto& [x, text] : heads) textAt(s, x, 1000, QString::fromUtf16(text));
         setBold(s, false);
     };
 
     pageHead(false);
-    int r = 0;       // the row's place on its page, from 1
-    int top = 500;   // where the rows of this page start
+    int r = 0;      // the row's place on its page, from 1
+    int top = 500;  // where the rows of this page start
     int onPage = kListFirstPageRows;
     for (const QStringList& row : rows) {
         if (r == onPage) {

@@ -30,9 +30,9 @@ namespace {
 constexpr int kFields = 12;
 constexpr int kLevels = 6;
 
-const char16_t* const kHeaders[kFields] = {u"รหัส",          u"คำนำหน้าชื่อ", u"ชื่อ-นามสกุล",    u"คณะ",
-                                           u"สาขาวิชา",      u"วิชาที่สอบ",   u"คะแนนที่สอบได้", u"คะแนนเต็ม",
-                                           u"จำนวนครั้ง",    u"วันที่ทำข้อสอบ", u"เวลาที่สอบ",     u"คะแนนจุดประสงค์"};
+const char16_t* const kHeaders[kFields] = {u"รหัส",      u"คำนำหน้าชื่อ",  u"ชื่อ-นามสกุล",   u"คณะ",
+                                           u"สาขาวิชา",  u"วิชาที่สอบ",    u"คะแนนที่สอบได้", u"คะแนนเต็ม",
+                                           u"จำนวนครั้ง", u"วันที่ทำข้อสอบ", u"เวลาที่สอบ",    u"คะแนนจุดประสงค์"};
 
 QString header(int column) { return QString::fromUtf16(kHeaders[column]); }
 
@@ -301,9 +301,9 @@ void ResultsBrowserScreen::print(PrintOutput output) {
     const std::vector<QStringList> rows = listedRows();
     const QString font = ctx().settings->printFont;
     const QString subject = rows.empty() ? QString() : rows.front().value(5);
-    printReport(*this, QStringLiteral("รายงานผลสอบวิชา ") + subject, output,
-                [rows, font](PrintSurface& surface) { drawResultsList(surface, rows, font); },
-                PageOrientation::Landscape);
+    printReport(
+        *this, QStringLiteral("รายงานผลสอบวิชา ") + subject, output,
+        [rows, font](PrintSurface& surface) { drawResultsList(surface, rows, font); }, PageOrientation::Landscape);
 }
 
 void ResultsBrowserScreen::exportListed(ExportFormat format) {
@@ -341,7 +341,8 @@ void ResultsBrowserScreen::exportListed(ExportFormat format) {
 void ResultsBrowserScreen::deleteLevel(int levelIndex) {
     ResultTables tables(*ctx().bank);
     const QString name = ctx().state->level_names.value(levelIndex);
-    const QString level = QString::number(levelIndex + 1) + (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name));
+    const QString level =
+        QString::number(levelIndex + 1) + (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name));
     auto count = tables.count(levelIndex);
     if (!count) {
         ctx().dialogs->message(this, count.message(), QString(), Dialogs::Icon::Critical);
@@ -378,9 +379,9 @@ void ResultsBrowserScreen::deleteExaminee() {
         total += count.value();
     }
     if (total == 0) {
-        ctx().dialogs->message(this,
-                               QStringLiteral("ไม่พบผลสอบของผู้สอบรหัส %1 วิชา %2 ให้ลบ").arg(st.student_code, st.subject_code),
-                               QString(), Dialogs::Icon::Information);
+        ctx().dialogs->message(
+            this, QStringLiteral("ไม่พบผลสอบของผู้สอบรหัส %1 วิชา %2 ให้ลบ").arg(st.student_code, st.subject_code), QString(),
+            Dialogs::Icon::Information);
         return;
     }
     if (!ctx().dialogs->question(this, QStringLiteral("ต้องการลบผลสอบของผู้สอบรหัส %1 วิชา %2 จำนวน %3 รายการหรือไม่")

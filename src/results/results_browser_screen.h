@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <vector>
 
 #include "bank/result_rows.h"
@@ -22,7 +21,7 @@ namespace velloq {
 class ResultsBrowserScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit ResultsBrowserScreen(AppContext& context);
     void onLoad() override;
     void onActivate() override;
@@ -37,7 +36,7 @@ public:
     // The listed results below the heading row, every cell as shown.
     std::vector<QStringList> listedRows() const;
 
-private:
+  private:
     enum class Search { ByExaminee, ByClass };
     // The levels (0 … 5) whose name equals the class, or its first three characters.
     QList<int> levelsMatching(bool wholeClass);

@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "bank/result_rows.h"
@@ -239,8 +238,8 @@ void ResultsScreen::storeObjectives() {
     if (!level || m_storedAttempt <= 0) return;
     QString summary;
     for (int j = 0; j < m_objectiveLines->count(); ++j) summary += m_objectiveLines->item(j)->text() + u' ';
-    auto stored = ResultTables(*ctx().bank).setObjectiveSummary(*level, st.student_code, st.subject_code,
-                                                                m_storedAttempt, summary);
+    auto stored = ResultTables(*ctx().bank)
+                      .setObjectiveSummary(*level, st.student_code, st.subject_code, m_storedAttempt, summary);
     if (!stored)
         ctx().dialogs->message(this, QStringLiteral("เก็บผลตามจุดประสงค์ไม่ได้\n") + stored.message(), QString(),
                                Dialogs::Icon::Critical);

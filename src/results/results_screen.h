@@ -17,20 +17,20 @@ namespace velloq {
 class ResultsScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     explicit ResultsScreen(AppContext& context);
     void onLoad() override;
     void onActivate() override;
 
-    void storeResult();      // "เก็บผลสอบ": a further row with the next attempt number, then the report
-    void buildReport();      // "รายงานผล"
+    void storeResult();  // "เก็บผลสอบ": a further row with the next attempt number, then the report
+    void buildReport();  // "รายงานผล"
     void storeObjectives();  // "เก็บจุดประสงค์"
     void toggleReport();     // "ย่อ/ขยายรายงาน"
     void print(PrintOutput output);
-    void endProgram();       // "จบการทำงาน"
-    void backToLogin();      // "เมนูหลัก"
+    void endProgram();   // "จบการทำงาน"
+    void backToLogin();  // "เมนูหลัก"
 
-private:
+  private:
     void fillVerdicts();
     void recordExam();
     void toggleLayout(bool fromReport);

@@ -68,8 +68,8 @@ QByteArray worksheetXml(const XlsxSheet& sheet) {
     if (!sheet.columnWidths.isEmpty()) {
         xml += u"<cols>"_s;
         for (int c = 0; c < sheet.columnWidths.size(); ++c)
-            xml += u"<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>"_s.arg(c + 1).arg(
-                sheet.columnWidths[c]);
+            xml +=
+                u"<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>"_s.arg(c + 1).arg(sheet.columnWidths[c]);
         xml += u"</cols>"_s;
     }
     xml += u"<sheetData>"_s;
@@ -96,19 +96,20 @@ Parts packageParts(const XlsxSheet& sheet) {
     Parts parts;
     parts.emplace_back(
         u"[Content_Types].xml"_s,
-        (kXmlHead + u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1.sheet.main+xml\"/>"
-                    "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1.worksheet+xml\"/>"
-                    "<Override PartName=\"/xl/styles.xml\" ContentType=\"%1.styles+xml\"/>"
-                    "</Types>"_s.arg(ct))
+        (kXmlHead +
+         u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"%1.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"%1.styles+xml\"/>"
+         "</Types>"_s.arg(ct))
             .toUtf8());
-    parts.emplace_back(u"_rels/.rels"_s,
-                       (kXmlHead + u"<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" "
-                                   "Type=\"%2/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"_s.arg(
-                                       kPkgRelNs, kRelNs))
-                           .toUtf8());
+    parts.emplace_back(
+        u"_rels/.rels"_s,
+        (kXmlHead + u"<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\" "
+                    "Type=\"%2/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"_s.arg(kPkgRelNs, kRelNs))
+            .toUtf8());
     parts.emplace_back(u"xl/workbook.xml"_s,
                        (kXmlHead + u"<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets>"
                                    "<sheet name=\"%3\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"_s.arg(
@@ -137,9 +138,7 @@ Parts packageParts(const XlsxSheet& sheet) {
     return parts;
 }
 
-Status zipFailure(const char* what) {
-    return Status::error(u"สร้างแฟ้ม .xlsx ไม่ได้ (%1)"_s.arg(QString::fromUtf8(what)));
-}
+Status zipFailure(const char* what) { return Status::error(u"สร้างแฟ้ม .xlsx ไม่ได้ (%1)"_s.arg(QString::fromUtf8(what))); }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 #include "platform/result.h"
@@ -14,9 +13,9 @@ namespace velloq {
 // first row of the sheet, columns from A. Empty texts leave their cells out. The first row is shown bold (a
 // heading), and columns may be given widths in characters.
 struct XlsxSheet {
-    QString name;                  // the sheet's name (at most 31 characters are kept; []:*?/\ become _)
+    QString name;  // the sheet's name (at most 31 characters are kept; []:*?/\ become _)
     std::vector<QStringList> rows;
-    QList<double> columnWidths;    // per column from A, in characters; empty: the spreadsheet's default
+    QList<double> columnWidths;  // per column from A, in characters; empty: the spreadsheet's default
     bool boldFirstRow = true;
 };
 

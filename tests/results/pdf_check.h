@@ -31,9 +31,9 @@ inline int pdfPages(const QString& path) {
 
 // The text of one page in reading order.
 inline QString pdfPageText(const QString& path, int page) {
-    return popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                                       QString::number(page), QStringLiteral("-l"),
-                                                       QString::number(page), path, QStringLiteral("-")});
+    return popplerOutput(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                          QString::number(page), path, QStringLiteral("-")});
 }
 
 // The page rendered at 60 dots per inch into build/screenshots/<name>.png; a null image on failure.
@@ -41,10 +41,9 @@ inline QImage renderPdfPage(const QString& path, int page, const QString& name) 
     const QString dir = QStringLiteral(VELLOQ_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString base = dir + u'/' + name;
-    popplerOutput(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                   QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
-                   path, base});
+    popplerOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                               QString::number(page), QStringLiteral("-singlefile"), path, base});
     return QImage(base + QStringLiteral(".png"));
 }
 

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtTest>
-
 #include <vector>
 
 #include "app_fixture.h"
@@ -54,8 +53,8 @@ inline void logInExaminee(SharedState& st, const QString& klass = QStringLiteral
     st.student_name = QStringLiteral("สมศรี ใจดี");
     st.student_number = QStringLiteral("12");
     st.student_class = klass;
-    st.level_names = QStringList{QStringLiteral("ม.1"), QStringLiteral("ม.2"), QStringLiteral("ม.3"),
-                                 QString(),           QString(),           QString()};
+    st.level_names = QStringList{
+        QStringLiteral("ม.1"), QStringLiteral("ม.2"), QStringLiteral("ม.3"), QString(), QString(), QString()};
     st.level_index = 0;
     st.subject_no = kSubjectNo;
     st.subject_code = st.exam_subject_code = kSubject;

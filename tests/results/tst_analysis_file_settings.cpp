@@ -49,7 +49,7 @@ const QString kStored = QStringLiteral("เก็บชื่อแฟ้มผ�
 class TestAnalysisFileSettings : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // A new store keeps no paths: the boxes are empty; typed paths are stored by either button.
     void storesTypedPaths_data() {
         QTest::addColumn<QString>("button");
@@ -71,14 +71,14 @@ private slots:
         type(app, "Text2", QStringLiteral("/srv/analysis/ตอบ.txt"));
         type(app, "Text3", QStringLiteral("/srv/analysis/stat.txt"));
         saveScreenshot(screen, QStringLiteral("analysis_file_settings"));
-        for (const char* part : {"Label1", "Label2", "Label3", "Text1", "Text3", "Command1", "Command2", "Command3",
-                                 "Command5"})
+        for (const char* part :
+             {"Label1", "Label2", "Label3", "Text1", "Text3", "Command1", "Command2", "Command3", "Command5"})
             QVERIFY2(inkPixels(control<QWidget>(app, part)) > 20, part);
         QTest::mouseClick(control<QPushButton>(app, qPrintable(button)), Qt::LeftButton);
         QCOMPARE(app.dialogs.messages(), QStringList{kStored});
-        QCOMPARE(storedPaths(app), (QVariantList{QStringLiteral("/srv/analysis/เฉลย.txt"),
-                                                 QStringLiteral("/srv/analysis/ตอบ.txt"),
-                                                 QStringLiteral("/srv/analysis/stat.txt")}));
+        QCOMPARE(storedPaths(app),
+                 (QVariantList{QStringLiteral("/srv/analysis/เฉลย.txt"), QStringLiteral("/srv/analysis/ตอบ.txt"),
+                               QStringLiteral("/srv/analysis/stat.txt")}));
 
         // Opened again, the screen shows them.
         app.host->unload(screens::analysisFileSettings);

@@ -53,7 +53,9 @@ ResultRow result(const QString& code, const QString& klass, const QString& subje
     return r;
 }
 
-void insert(AppFixture& app, int level, const ResultRow& row) { QVERIFY(ResultTables(app.bank).insert(level, row).isOk()); }
+void insert(AppFixture& app, int level, const ResultRow& row) {
+    QVERIFY(ResultTables(app.bank).insert(level, row).isOk());
+}
 
 // The examinee of the shared state (10001, ม.1) with three attempts in the subject and one in another; a second
 // examinee of ม.1 and one of ม.2.
@@ -61,7 +63,8 @@ void fillResults(AppFixture& app) {
     fillBank(app, {});
     logInExaminee(app.state);
     app.state.user_role = true;  // the controller browses, with the examinee's identity typed at login
-    for (int a = 1; a <= 3; ++a) insert(app, 0, result(QStringLiteral("10001"), QStringLiteral("ม.1"), kSubject, a, a + 4));
+    for (int a = 1; a <= 3; ++a)
+        insert(app, 0, result(QStringLiteral("10001"), QStringLiteral("ม.1"), kSubject, a, a + 4));
     insert(app, 0, result(QStringLiteral("10001"), QStringLiteral("ม.1"), kOther, 1));
     insert(app, 0, result(QStringLiteral("10002"), QStringLiteral("ม.1"), kSubject, 1));
     insert(app, 1, result(QStringLiteral("20001"), QStringLiteral("ม.2"), kSubject, 1));
@@ -83,7 +86,7 @@ int rowsOf(AppFixture& app, int level) { return ResultTables(app.bank).count(lev
 class TestResultsBrowser : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // Three attempts: a heading and the attempts 1, 2, 3 with every field; Option1 selected.
     void listsTheExamineesAttempts() {
         AppFixture app;
@@ -94,7 +97,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->columnCount(), 12);
         QCOMPARE(column(grid, 8), (QStringList{QStringLiteral("จำนวนครั้ง"), QStringLiteral("1"), QStringLiteral("2"),
-                                              QStringLiteral("3")}));
+                                               QStringLiteral("3")}));
         QStringList heading;
         for (int c = 0; c < 12; ++c) heading << grid->item(0, c)->text();
         QCOMPARE(heading, (QStringList{QStringLiteral("รหัส"), QStringLiteral("คำนำหน้าชื่อ"), QStringLiteral("ชื่อ-นามสกุล"),
@@ -112,7 +115,8 @@ private slots:
         QCOMPARE(control<QLabel>(app, "Label1")->text(), QStringLiteral("เวลาพิมพ์ตั้งเครื่องพิมพ์ในแนวนอน"));
         QCOMPARE(control<QRadioButton>(app, "Option4")->text(), QStringLiteral("ผลสอบตามชื่อวิชาและสาขาวิชา"));
         saveScreenshot(screen, QStringLiteral("results_browser"));
-        for (const char* part : {"MSFlexGrid1", "Option1", "Option4", "Command1", "Command2", "CommandExport", "Label1"})
+        for (const char* part :
+             {"MSFlexGrid1", "Option1", "Option4", "Command1", "Command2", "CommandExport", "Label1"})
             QVERIFY2(inkPixels(control<QWidget>(app, part)) > 20, part);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
@@ -136,9 +140,11 @@ private slots:
         QTest::addColumn<QString>("klass");
         QTest::addColumn<QStringList>("opening");
         QTest::addColumn<QString>("byClass");
-        QTest::newRow("level 1") << "ม.1" << QStringList{QStringLiteral("ยังไม่ได้สอบไม่มีคะแนน"), QStringLiteral("ไม่พบข้อมูล.")}
+        QTest::newRow("level 1") << "ม.1"
+                                 << QStringList{QStringLiteral("ยังไม่ได้สอบไม่มีคะแนน"), QStringLiteral("ไม่พบข้อมูล.")}
                                  << "ไม่มีคะแนนสอบ";
-        QTest::newRow("level 2") << "ม.2" << QStringList{QStringLiteral("ยังไม่ได้สอบไม่มีคะแนน"), QStringLiteral("ไม่พบข้อมูล.")}
+        QTest::newRow("level 2") << "ม.2"
+                                 << QStringList{QStringLiteral("ยังไม่ได้สอบไม่มีคะแนน"), QStringLiteral("ไม่พบข้อมูล.")}
                                  << "ไม่พบข้อมูล.";
     }
     void noResults() {
@@ -207,7 +213,8 @@ private slots:
         app.show(screens::resultsBrowser);
         app.dialogs.answerQuestion(true);
         control<QAction>(app, "md2")->trigger();
-        QCOMPARE(app.dialogs.shown()[0].text, QStringLiteral("ต้องการลบผลสอบของผู้สอบรหัส 10001 วิชา ค21101 จำนวน 3 รายการหรือไม่"));
+        QCOMPARE(app.dialogs.shown()[0].text,
+                 QStringLiteral("ต้องการลบผลสอบของผู้สอบรหัส 10001 วิชา ค21101 จำนวน 3 รายการหรือไม่"));
         QCOMPARE(app.dialogs.lastMessage(), QStringLiteral("เรียบร้อยแล้ว\nลบผลสอบไป 3 รายการ"));
         ResultTables tables(app.bank);
         QCOMPARE(tables.countOf(0, QStringLiteral("10001"), kSubject).value(), 0);
@@ -236,7 +243,8 @@ private slots:
         AppFixture app;
         fillBank(app, {});
         logInExaminee(app.state);
-        for (int a = 1; a <= rows; ++a) insert(app, 0, result(QStringLiteral("10001"), QStringLiteral("ม.1"), kSubject, a));
+        for (int a = 1; a <= rows; ++a)
+            insert(app, 0, result(QStringLiteral("10001"), QStringLiteral("ม.1"), kSubject, a));
         app.show(screens::resultsBrowser);
         QTest::mouseClick(control<QToolButton>(app, "Command1"), Qt::LeftButton);
         QCOMPARE(app.printing.jobs().size(), size_t(1));
@@ -327,8 +335,7 @@ private slots:
         app.dialogs.answerSaveFile(dir.filePath(QStringLiteral("ผลสอบ")));
         QTest::mouseClick(control<QToolButton>(app, "CommandExport"), Qt::LeftButton);
         const QString xlsx = dir.filePath(QStringLiteral("ผลสอบ.xlsx"));
-        QCOMPARE(app.dialogs.lastMessage(),
-                 QStringLiteral("ส่งออกผลสอบ 3 รายการไปที่แฟ้ม %1 เรียบร้อยแล้ว").arg(xlsx));
+        QCOMPARE(app.dialogs.lastMessage(), QStringLiteral("ส่งออกผลสอบ 3 รายการไปที่แฟ้ม %1 เรียบร้อยแล้ว").arg(xlsx));
         auto sheet = readWorkbookSheet(xlsx, QStringLiteral("ผลสอบ"));
         QVERIFY2(sheet.isOk(), qPrintable(sheet.message()));
         QCOMPARE(sheet->rows.size(), size_t(4));
@@ -345,9 +352,10 @@ private slots:
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF\"รหัส\",\"คำนำหน้าชื่อ\""));
         QCOMPARE(bytes.count("\r\n"), 4);
-        QVERIFY(bytes.contains(QStringLiteral("\"10001\",\"ด.ช.\",\"ผู้สอบ 10001\",\"5\",\"ม.1\",\"ค21101\",\"7\",\"10\",\"3\","
-                                              "\"13/12/2026\",\"09:30:03\",\"BO  1 คะแนน  1  เต็ม  2 \"\r\n")
-                                   .toUtf8()));
+        QVERIFY(bytes.contains(
+            QStringLiteral("\"10001\",\"ด.ช.\",\"ผู้สอบ 10001\",\"5\",\"ม.1\",\"ค21101\",\"7\",\"10\",\"3\","
+                           "\"13/12/2026\",\"09:30:03\",\"BO  1 คะแนน  1  เต็ม  2 \"\r\n")
+                .toUtf8()));
         auto read = readWorkbookSheet(csv, QString());
         QVERIFY(read.isOk());
         QCOMPARE(read->rows[1].value(2), QStringLiteral("ผู้สอบ 10001"));

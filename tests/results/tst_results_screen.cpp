@@ -25,12 +25,13 @@ using namespace velloq::test;
 
 namespace {
 
-const QStringList kStats1{QStringLiteral("0.25"), QStringLiteral("0.5"),  QStringLiteral("0.1"),  QStringLiteral("0.2"),
-                          QStringLiteral("0.3"),  QStringLiteral("0.4"),  QStringLiteral("-0.1"), QStringLiteral("0.15"),
+const QStringList kStats1{QStringLiteral("0.25"), QStringLiteral("0.5"), QStringLiteral("0.1"),  QStringLiteral("0.2"),
+                          QStringLiteral("0.3"),  QStringLiteral("0.4"), QStringLiteral("-0.1"), QStringLiteral("0.15"),
                           QStringLiteral("0.05"), QStringLiteral("0.08")};
-const QStringList kStats2{QStringLiteral("0.6"), QStringLiteral("0.7"), QStringLiteral("0.11"), QStringLiteral("0.12"),
-                          QStringLiteral("0.13"), QStringLiteral("0.14"), QStringLiteral("0.21"), QStringLiteral("0.22"),
-                          QStringLiteral("0.23"), QStringLiteral("0.24")};
+const QStringList kStats2{QStringLiteral("0.6"),  QStringLiteral("0.7"),  QStringLiteral("0.11"),
+                          QStringLiteral("0.12"), QStringLiteral("0.13"), QStringLiteral("0.14"),
+                          QStringLiteral("0.21"), QStringLiteral("0.22"), QStringLiteral("0.23"),
+                          QStringLiteral("0.24")};
 
 // Items 001 … 003 of objectives 1, 2, 1; item 004 of objective 4 is in no exam; item 005 has no objective.
 std::vector<ExamItem> bankItems() {
@@ -47,7 +48,9 @@ std::vector<ExamItem> threeItems() {
 }
 
 // The 3-item exam: keys 1, 3, 2 (as digits); answered 1, 3 and nothing: 2 of 3.
-void scoreThreeItems(SharedState& st) { scoreExam(st, threeItems(), {0, 2, 1}, {QStringLiteral("1"), QStringLiteral("3")}); }
+void scoreThreeItems(SharedState& st) {
+    scoreExam(st, threeItems(), {0, 2, 1}, {QStringLiteral("1"), QStringLiteral("3")});
+}
 
 template <typename T>
 T* control(AppFixture& app, const char* name) {
@@ -89,7 +92,7 @@ const QString kSummary = QStringLiteral("BO  1 คะแนน  1  เต็ม 
 class TestResultsScreen : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void scoreAndPercentage_data() {
         QTest::addColumn<int>("items");
         QTest::addColumn<int>("correct");
@@ -178,8 +181,8 @@ private slots:
         QVERIFY(control<QListWidget>(app, "List1")->isVisible());
         QVERIFY(control<QListWidget>(app, "List2")->isVisible());
         saveScreenshot(screen, QStringLiteral("results_screen"));
-        for (const char* part : {"Text1", "Text2", "Text7", "Text3", "MSFlexGrid1", "List1", "List2", "Command1",
-                                 "Command3", "Command24"})
+        for (const char* part :
+             {"Text1", "Text2", "Text7", "Text3", "MSFlexGrid1", "List1", "List2", "Command1", "Command3", "Command24"})
             QVERIFY2(inkPixels(control<QWidget>(app, part)) > 20, part);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
@@ -225,8 +228,7 @@ private slots:
         logInExaminee(app.state);
         scoreThreeItems(app.state);
         app.show(screens::results);
-        QCOMPARE(lines(control<QListWidget>(app, "List1")),
-                 (QStringList{kItemLines[0], kItemLines[1], kItemLines[2]}));
+        QCOMPARE(lines(control<QListWidget>(app, "List1")), (QStringList{kItemLines[0], kItemLines[1], kItemLines[2]}));
         QCOMPARE(lines(control<QListWidget>(app, "List2")), kObjectiveLines);
         QVERIFY(!control<QPushButton>(app, "Command4")->isEnabled());
         auto* grid = control<QTableWidget>(app, "MSFlexGrid1");
@@ -263,12 +265,10 @@ private slots:
         app.show(screens::results);
         QCOMPARE(lines(control<QListWidget>(app, "List1")),
                  (QStringList{QStringLiteral("ถูก-ข้อ.1จุดประสงค์ (1) ชื่อ บวกเลข"),
-                              QStringLiteral("ถูก-ข้อ.2จุดประสงค์ (-) ชื่อ "),
-                              QStringLiteral("ผิด-ข้อ.3จุดประสงค์ (-) ชื่อ ")}));
+                              QStringLiteral("ถูก-ข้อ.2จุดประสงค์ (-) ชื่อ "), QStringLiteral("ผิด-ข้อ.3จุดประสงค์ (-) ชื่อ ")}));
         QCOMPARE(lines(control<QListWidget>(app, "List2")),
                  (QStringList{QStringLiteral("BO  1 คะแนน  1  เต็ม  1"), QStringLiteral("BO  - คะแนน  1  เต็ม  2")}));
-        QCOMPARE(rowsOf(app).front().objective,
-                 QStringLiteral("BO  1 คะแนน  1  เต็ม  1 BO  - คะแนน  1  เต็ม  2 "));
+        QCOMPARE(rowsOf(app).front().objective, QStringLiteral("BO  1 คะแนน  1  เต็ม  1 BO  - คะแนน  1  เต็ม  2 "));
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
@@ -287,10 +287,11 @@ private slots:
         app.show(screens::results);
         QCOMPARE(fileBytes(app.state.key_file_path), QByteArray("132\r\r\n"));
         QCOMPARE(fileBytes(app.state.response_file_path), QByteArray("13 \r\r\n"));
-        const QByteArray firstStats("1:0.25:0.5:0.1:0.2:0.3:0.4:-0.1:0.15:0.05:0.05:0.08\r\n"
-                                    "2:0.6:0.7:0.11:0.12:0.13:0.14:0.21:0.22:0.23:0.23:0.24\r\n"
-                                    "3:0.6:0.7:0.11:0.12:0.13:0.14:0.21:0.22:0.23:0.23:0.24\r\n"
-                                    "\r\r\n");
+        const QByteArray firstStats(
+            "1:0.25:0.5:0.1:0.2:0.3:0.4:-0.1:0.15:0.05:0.05:0.08\r\n"
+            "2:0.6:0.7:0.11:0.12:0.13:0.14:0.21:0.22:0.23:0.23:0.24\r\n"
+            "3:0.6:0.7:0.11:0.12:0.13:0.14:0.21:0.22:0.23:0.23:0.24\r\n"
+            "\r\r\n");
         QCOMPARE(fileBytes(app.state.statistics_file_path), firstStats);
 
         // The next examinee: items 2 and 1, keys 4 and 5, answers 4 and 2.
@@ -331,9 +332,12 @@ private slots:
     void unwritablePathIsReported_data() {
         QTest::addColumn<QString>("keyPath");
         QTest::addColumn<QString>("named");
-        QTest::newRow("a single space") << " " << "แฟ้มเฉลย: ยังไม่ได้กำหนดชื่อแฟ้ม";
-        QTest::newRow("empty") << "" << "แฟ้มเฉลย: ยังไม่ได้กำหนดชื่อแฟ้ม";
-        QTest::newRow("no such folder") << "@/no-such-folder/key.txt" << "แฟ้มเฉลย \"";
+        QTest::newRow("a single space") << " "
+                                        << "แฟ้มเฉลย: ยังไม่ได้กำหนดชื่อแฟ้ม";
+        QTest::newRow("empty") << ""
+                               << "แฟ้มเฉลย: ยังไม่ได้กำหนดชื่อแฟ้ม";
+        QTest::newRow("no such folder") << "@/no-such-folder/key.txt"
+                                        << "แฟ้มเฉลย \"";
     }
     void unwritablePathIsReported() {
         QFETCH(QString, keyPath);
@@ -405,9 +409,8 @@ private slots:
         logInExaminee(app.state, QStringLiteral("ม.1/4"));
         scoreThreeItems(app.state);
         app.show(screens::results);
-        QCOMPARE(app.dialogs.messages(),
-                 QStringList{QStringLiteral("ไม่พบระดับชั้น \"ม.1/4\" ในรายชื่อระดับชั้น จึงไม่ได้เก็บผลสอบ "
-                                            "กรุณาติดต่ออาจารย์ผู้ควบคุมการสอบ")});
+        QCOMPARE(app.dialogs.messages(), QStringList{QStringLiteral("ไม่พบระดับชั้น \"ม.1/4\" ในรายชื่อระดับชั้น จึงไม่ได้เก็บผลสอบ "
+                                                                    "กรุณาติดต่ออาจารย์ผู้ควบคุมการสอบ")});
         for (int level = 0; level < 6; ++level) QVERIFY(rowsOf(app, level).empty());
         QCOMPARE(lines(control<QListWidget>(app, "List2")), kObjectiveLines);
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
@@ -513,8 +516,8 @@ private slots:
         QVERIFY(QFile::exists(path));
         QCOMPARE(pdfPages(path), 1);
         const QString text = pdfPageText(path, 1);
-        const QStringList order{QStringLiteral("ค21101").right(5), QStringLiteral("10001"), QStringLiteral("12"),
-                                QStringLiteral("66.6666666666667"), QStringLiteral("BO"), QStringLiteral("BO")};
+        const QStringList order{QStringLiteral("ค21101").right(5),  QStringLiteral("10001"), QStringLiteral("12"),
+                                QStringLiteral("66.6666666666667"), QStringLiteral("BO"),    QStringLiteral("BO")};
         qsizetype at = 0;
         for (const QString& part : order) {
             const qsizetype found = text.indexOf(part, at);
@@ -523,10 +526,10 @@ private slots:
         }
         const QImage page = renderPdfPage(path, 1, QStringLiteral("results_sheet_pdf"));
         QVERIFY(!page.isNull());
-        QVERIFY(page.width() < page.height());         // portrait
-        QVERIFY(inkBetween(page, 0.0, 0.12) > 100);    // the heading and the identity lines
-        QVERIFY(inkBetween(page, 0.25, 0.35) > 100);   // the per-objective lines below them
-        QCOMPARE(inkBetween(page, 0.5, 1.0), 0);       // and nothing further down
+        QVERIFY(page.width() < page.height());        // portrait
+        QVERIFY(inkBetween(page, 0.0, 0.12) > 100);   // the heading and the identity lines
+        QVERIFY(inkBetween(page, 0.25, 0.35) > 100);  // the per-objective lines below them
+        QCOMPARE(inkBetween(page, 0.5, 1.0), 0);      // and nothing further down
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 

@@ -1,9 +1,9 @@
 // The .xlsx writer, read back through the program's own .xlsx reader: Thai text as written, blanks kept at both
 // ends, markup and control characters, gaps, columns past Z, the sheet's name, and a file written whole.
+#include <zip.h>
+
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <zip.h>
 
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
@@ -49,7 +49,7 @@ QByteArray partOf(const QByteArray& package, const char* name) {
 class XlsxWriterTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cellsReadBackAsWritten_data() {
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<Rows>("expected");
@@ -61,9 +61,8 @@ private slots:
         QTest::newRow("markup, quotes and line breaks")
             << Rows{{u"a<b>&c"_s, u"\"ข\" 'ค'"_s, u"บรรทัด1\nบรรทัด2"_s, u"cr\r\nlf"_s}}
             << Rows{{u"a<b>&c"_s, u"\"ข\" 'ค'"_s, u"บรรทัด1\nบรรทัด2"_s, u"cr\r\nlf"_s}};
-        QTest::newRow("gaps stay empty cells")
-            << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}}
-            << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}};
+        QTest::newRow("gaps stay empty cells") << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}}
+                                               << Rows{{u"A"_s, QString(), u"C"_s}, {}, {QString(), u"B3"_s}};
         QTest::newRow("escape-looking text and control characters")
             << Rows{{u"_x0041_"_s, u"tab\there"_s, u"bell"_s + QChar(7)}}
             << Rows{{u"_x0041_"_s, u"tab\there"_s, u"bell"_s + QChar(7)}};
