@@ -29,6 +29,9 @@
 #include "refdata/roster_import_screen.h"
 #include "refdata/subject_check_screen.h"
 #include "refdata/subject_grid_screen.h"
+#include "results/analysis_file_settings_screen.h"
+#include "results/results_browser_screen.h"
+#include "results/results_screen.h"
 #include "ui/screen_names.h"
 
 namespace velloq {
@@ -77,6 +80,9 @@ void registerAllScreens(ScreenHost& host) {
     add<QuestionPaperScreen>(host, screens::questionPaper);
     add<PictureViewer>(host, screens::pictureViewer);
     add<PassageViewer>(host, screens::passageViewer);
+    add<ResultsScreen>(host, screens::results);
+    add<ResultsBrowserScreen>(host, screens::resultsBrowser);
+    add<AnalysisFileSettingsScreen>(host, screens::analysisFileSettings);
 }
 
 }  // namespace velloq

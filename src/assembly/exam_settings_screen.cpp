@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "bank/levels.h"
 #include "bank/stored_exam.h"
 #include "bank/subjects.h"
 #include "platform/dialogs.h"
@@ -106,6 +107,16 @@ void ExamSettingsScreen::onActivate() {
         m_ok->setText(QStringLiteral("บันทึกเวลา"));
         m_minutes->setFocus();
         m_minutes->selectAll();
+        return;
+    }
+    // The result is stored under the examinee's class level: a class that is no level has nowhere to keep it.
+    if (levelIndexFor(st.student_class, st.level_names, -1) < 0) {
+        ctx().dialogs->message(this,
+                               QStringLiteral("ไม่พบระดับชั้น \"%1\" ในรายชื่อระดับชั้น จึงยังเริ่มสอบไม่ได้ "
+                                              "กรุณาติดต่ออาจารย์ผู้ควบคุมการสอบ")
+                                   .arg(st.student_class),
+                               QString(), Dialogs::Icon::Warning);
+        leaveTo(screens::login);
         return;
     }
     if (showStoredExam()) m_ok->setFocus();

@@ -1,6 +1,8 @@
 #include "bank/passwords.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bank/bank.h"
 #include "platform/password_hash.h"
@@ -73,5 +75,35 @@ Result<QString> Passwords::accessSwitch() const {
 }
 
 Status Passwords::setAccessSwitch(const QString& value) { return storeField(password1::accessSwitch, value); }
+
+namespace {
+Status storeFields(Database& db, const std::vector<std::pair<int, QVariant>>& fields) {
+    auto opened = openPasswords(db);
+    if (!opened) return opened.status();
+    RecordSet& rs = *opened.value();
+    Status s = rs.edit();
+    for (const auto& [field, value] : fields)
+        if (s) s = rs.setField(field, value);
+    if (s) s = rs.update();
+    if (!s) rs.cancelUpdate();
+    return s;
+}
+}  // namespace
+
+Status Passwords::setAnalysisFiles(const std::optional<QString>& keyFile, const std::optional<QString>& responseFile,
+                                   const std::optional<QString>& statisticsFile) {
+    std::vector<std::pair<int, QVariant>> fields;
+    if (keyFile) fields.emplace_back(password1::keyFile, *keyFile);
+    if (responseFile) fields.emplace_back(password1::responseFile, *responseFile);
+    if (statisticsFile) fields.emplace_back(password1::statisticsFile, *statisticsFile);
+    if (fields.empty()) return Status::ok();
+    return storeFields(m_bank.store(), fields);
+}
+
+Status Passwords::clearAnalysisFiles() {
+    return storeFields(m_bank.store(), {{password1::keyFile, QVariant()},
+                                        {password1::responseFile, QVariant()},
+                                        {password1::statisticsFile, QVariant()}});
+}
 
 }  // namespace velloq

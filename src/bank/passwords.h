@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "platform/result.h"
 
 namespace velloq {
@@ -44,6 +46,12 @@ class Passwords {
     bool deliveredInForce(PasswordOwner owner) const;
     Result<QString> accessSwitch() const;
     Status setAccessSwitch(const QString& value);
+    // The item-analysis file paths (fields 2, 3 and 5) in one change: each path given is written, nullopt leaves
+    // its field as it is.
+    Status setAnalysisFiles(const std::optional<QString>& keyFile, const std::optional<QString>& responseFile,
+                            const std::optional<QString>& statisticsFile);
+    // Sets the three paths to Null: no item-analysis files are written after exams.
+    Status clearAnalysisFiles();
 
   private:
     Status storeField(int field, const QString& value);

@@ -12,7 +12,6 @@ namespace velloq {
 
 namespace {
 const QString kSendTitle = QStringLiteral("ส่งคำตอบ");
-const QString kResultTitle = QStringLiteral("ผลการสอบ");
 }  // namespace
 
 int unansweredCount(const ExamSession& exam) {
@@ -20,18 +19,6 @@ int unansweredCount(const ExamSession& exam) {
     for (int position = 1; position <= exam.positionCount(); ++position)
         if (exam.answer(position).isEmpty()) ++open;
     return open;
-}
-
-QString percentText(int correct, int full) {
-    const double percent = full > 0 ? 100.0 * correct / full : 0.0;
-    return QString::number(percent, 'f', 1);
-}
-
-QString scoreMessage(int correct, int full) {
-    return QStringLiteral("ส่งคำตอบเรียบร้อยแล้ว\nได้คะแนน %1 จากคะแนนเต็ม %2 คะแนน\nคิดเป็น %3 เปอร์เซนต์")
-        .arg(correct)
-        .arg(full)
-        .arg(percentText(correct, full));
 }
 
 bool handInAnswers(Screen& sheet, bool typedAnswers) {
@@ -53,13 +40,6 @@ bool handInAnswers(Screen& sheet, bool typedAnswers) {
                              Dialogs::Icon::Warning);
 
     ScreenHost& host = *ctx.host;
-    if (!host.knows(screens::results)) {
-        ctx.dialogs->message(&sheet, scoreMessage(ctx.state->correct_count, exam->positionCount()), kResultTitle,
-                             Dialogs::Icon::Information);
-        closeExamScreens(ctx);
-        host.show(screens::login);
-        return true;
-    }
     const QString sender = sheet.formName();
     host.show(screens::results);
     host.hide(screens::questionPaper);

@@ -15,12 +15,6 @@ struct AppContext;
 // The number of positions without an answer.
 int unansweredCount(const ExamSession& exam);
 
-// The score as a percentage of the full score with one decimal ("42.9"); "0.0" for an exam without items.
-QString percentText(int correct, int full);
-
-// The message that gives the examinee the score when the results screen is not part of the program.
-QString scoreMessage(int correct, int full);
-
 // Sends the answers from `sheet`: asks first when positions are unanswered, scores them into the shared state
 // (by choice, or by typed answers for the fill-in sheet), ends the run in the store and hands over to the results
 // screen, hiding the question paper and the sheets. False when the examinee chose to go on answering or no exam

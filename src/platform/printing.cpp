@@ -20,10 +20,13 @@ void drawOn(QPrinter* printer, const Printing::Draw& draw) {
 
 }  // namespace
 
-Result<bool> QtPrinting::print(QWidget* parent, const QString& title, PrintOutput output, const Draw& draw) {
+Result<bool> QtPrinting::print(QWidget* parent, const QString& title, PrintOutput output, const Draw& draw,
+                               PageOrientation orientation) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
     switch (output) {
         case PrintOutput::Printer: {
             QPrintDialog dialog(&printer, parent);

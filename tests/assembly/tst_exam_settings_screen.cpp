@@ -40,6 +40,7 @@ int subjectNo(const QString& code) {
 }
 
 void addSubjects(AppFixture& app) {
+    app.store.addLevel(QStringLiteral("ม.1"), QStringLiteral("ม.1"));
     app.store.addSubject(1, kChoice, QStringLiteral("ม.1"), QStringLiteral("O"));
     app.store.addSubject(2, kTrueFalse, QStringLiteral("ม.1"), QStringLiteral("T"));
     app.store.addSubject(3, kFillIn, QStringLiteral("ม.1"), QStringLiteral("S"));
@@ -57,10 +58,13 @@ Screen* openAsController(AppFixture& app, const QString& subject, const QStringL
     return app.show(screens::examSettings);
 }
 
-// What login and the main menu leave before an examinee reaches the screen.
-Screen* openAsExaminee(AppFixture& app, const QString& subject) {
+// What login and the main menu leave before an examinee reaches the screen: an examinee of class ม.1.
+Screen* openAsExaminee(AppFixture& app, const QString& subject, const QString& klass = QStringLiteral("ม.1")) {
     app.state.user_role = false;
     app.state.subject_no = subjectNo(subject);
+    app.state.student_class = klass;
+    app.state.level_names = QStringList{QStringLiteral("ม.1"), QStringLiteral("ม.2"), QString(), QString(), QString(),
+                                        QString()};
     app.state.subject_code = app.state.exam_subject_code = subject;
     return app.show(screens::examSettings);
 }
@@ -127,6 +131,7 @@ StoredExam choiceExam(int count, const QString& subject, const QString& hours, c
 
 void loginAsExaminee(AppFixture& app) {
     app.show(screens::login);
+    app.control<QComboBox>(screens::login, QStringLiteral("Combo2"))->setCurrentText(QStringLiteral("ม.1"));
     auto* password = app.control<QLineEdit>(screens::login, QStringLiteral("Text6"));
     QVERIFY(password);
     password->setFocus();
@@ -260,6 +265,7 @@ private slots:
         loginAsExaminee(app);
         QCOMPARE(app.state.exam_items, numbers(8));
         app.host->unload(screens::mainMenu);
+        QCOMPARE(app.state.student_class, QStringLiteral("ม.1"));
         openAsExaminee(app, kFillIn2);
         QVERIFY2(app.dialogs.messages().isEmpty(), qPrintable(app.dialogs.messages().join(u'\n')));
         QVERIFY(app.host->isVisible(screens::examSettings));
@@ -475,6 +481,30 @@ private slots:
         auto stored = StoredExamRecord(app.bank).read();  // nothing written
         QCOMPARE(stored->items, numbers(20));
         QCOMPARE(stored->hours, QStringLiteral("2"));
+        VELLOQ_VERIFY_DIALOGS(app.dialogs);
+    }
+
+    // The result would be stored under the examinee's class level: a class that is no level does not start.
+    void examineeOfNoLevelIsSentBack_data() {
+        QTest::addColumn<QString>("klass");
+        QTest::newRow("a room typed at login") << QStringLiteral("ม.1/3");
+        QTest::newRow("no class") << QString();
+    }
+    void examineeOfNoLevelIsSentBack() {
+        QFETCH(QString, klass);
+        AppFixture app;
+        addSubjects(app);
+        storeExam(app, choiceExam(20, kChoice, QStringLiteral("1"), QStringLiteral("0"), 0));
+        openAsExaminee(app, kChoice, klass);
+        AppFixture::settle();
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{QStringLiteral("ไม่พบระดับชั้น \"%1\" ในรายชื่อระดับชั้น จึงยังเริ่มสอบไม่ได้ "
+                                            "กรุณาติดต่ออาจารย์ผู้ควบคุมการสอบ")
+                                 .arg(klass)});
+        QCOMPARE(app.dialogs.shown().back().icon, Dialogs::Icon::Warning);
+        QVERIFY(!app.host->find(screens::examSettings));
+        QVERIFY(app.host->isVisible(screens::login));
+        QVERIFY(app.state.exam_hours.isEmpty());
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 

@@ -4,6 +4,7 @@
 // of items built as the add screen stores them, the shared state login and the exam settings leave, and the exam
 // session the sheets find in the context.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
@@ -71,8 +72,16 @@ public:
             if (!fixture.add(itemNumber(n), QString::number(n), 1, false, correct)) qFatal("item %d not stored", n);
             numbers << itemNumber(n);
         }
+        app.store.addLevel(QStringLiteral("ม.1"), QStringLiteral("ม.1"));
         SharedState& st = app.state;
+        // The examinee as login leaves it: identity, class and its level (the results go to class1).
         st.student_code = QStringLiteral("12345");
+        st.student_title = QStringLiteral("ด.ญ.");
+        st.student_name = QStringLiteral("สมศรี ใจดี");
+        st.student_number = QStringLiteral("7");
+        st.student_class = QStringLiteral("ม.1");
+        st.level_names = QStringList{QStringLiteral("ม.1"), QString(), QString(), QString(), QString(), QString()};
+        st.level_index = 0;
         st.subject_no = kSubject;
         st.subject_code = st.exam_subject_code = QStringLiteral("ค21101");
         st.choice_count = setup.choices;
@@ -122,6 +131,16 @@ public:
         QTest::mouseClick(on<QAbstractButton>(form, button), Qt::LeftButton);
         AppFixture::settle();
     }
+
+    // What the results screen shows after the answers were sent: score, full score and percentage.
+    QStringList resultShown() {
+        QStringList out;
+        for (const char* box : {"Text1", "Text2", "Text7"})
+            out << on<QLineEdit>(screens::results, QLatin1String(box))->text();
+        return out;
+    }
+    // Result rows stored for the examinee's level.
+    int storedResults() { return app.db().countRows(QStringLiteral("class1")); }
 
     int storedAnswers() { return app.db().countRows(QStringLiteral("exam_run_answer")); }
     int runs() { return app.db().countRows(QStringLiteral("exam_run")); }

@@ -140,8 +140,7 @@ private slots:
         QCOMPARE(exam.app.state.item_verdicts[284], QStringLiteral("ข้อ284.ถูกต้อง  "));
         QCOMPARE(exam.app.state.given_answers[284], QString::number(correctElement + 1));
         QCOMPARE(exam.app.state.correct_count, 1);
-        QVERIFY(exam.app.dialogs.lastMessage().contains(QStringLiteral("ได้คะแนน 1 จากคะแนนเต็ม 320 คะแนน")));
-        QVERIFY(exam.app.dialogs.lastMessage().contains(QStringLiteral("คิดเป็น 0.3 เปอร์เซนต์")));
+        QCOMPARE(exam.resultShown(), (QStringList{QStringLiteral("1"), QStringLiteral("320"), QStringLiteral("0.3125")}));
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }
 

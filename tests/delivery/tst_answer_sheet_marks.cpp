@@ -82,14 +82,13 @@ private slots:
         QCOMPARE(st.item_verdicts[1], QStringLiteral("ข้อ1.ไม่ได้ทำ  "));
         const int correct = element == 2 ? 1 : 0;
         QCOMPARE(st.correct_count, correct);
-        QCOMPARE(exam.app.dialogs.lastMessage(),
-                 QStringLiteral("ส่งคำตอบเรียบร้อยแล้ว\nได้คะแนน %1 จากคะแนนเต็ม 10 คะแนน\nคิดเป็น %2 เปอร์เซนต์")
-                     .arg(correct)
-                     .arg(correct ? QStringLiteral("10.0") : QStringLiteral("0.0")));
-        // The exam is over: its run left the store, its screens closed and the next examinee logs in.
+        // The exam is over: its run left the store and the results screen shows the score, stored.
+        QCOMPARE(exam.resultShown(), (QStringList{QString::number(correct), QStringLiteral("10"),
+                                                  correct ? QStringLiteral("10") : QStringLiteral("0")}));
+        QCOMPARE(exam.storedResults(), 1);
         QCOMPARE(exam.runs(), 0);
-        QVERIFY(!exam.app.host->find(kPage1));
-        QVERIFY(exam.app.host->isVisible(screens::login));
+        QVERIFY(!exam.app.host->isVisible(kPage1));
+        QVERIFY(exam.app.host->isVisible(screens::results));
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }
 
@@ -344,21 +343,16 @@ private slots:
         } else {
             QCOMPARE(exam.runs(), 0);
             QCOMPARE(exam.app.state.correct_count, marked);
-            QCOMPARE(exam.app.dialogs.lastMessage(),
-                     QStringLiteral("ส่งคำตอบเรียบร้อยแล้ว\nได้คะแนน %1 จากคะแนนเต็ม 3 คะแนน\nคิดเป็น %2 เปอร์เซนต์")
-                         .arg(marked)
-                         .arg(marked == 3 ? QStringLiteral("100.0") : QStringLiteral("66.7")));
-            QCOMPARE(exam.app.dialogs.shown().back().title, QStringLiteral("ผลการสอบ"));
+            QCOMPARE(exam.resultShown(),
+                     (QStringList{QString::number(marked), QStringLiteral("3"),
+                                  marked == 3 ? QStringLiteral("100") : QStringLiteral("66.6666666666667")}));
         }
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }
 
-    // With the results screen in the program, sending from page 2 shows it; the question paper and every page go
-    // out of sight (page 1 stays loaded for the results screen to close, the sending page goes).
+    // Sending from page 2 shows the results screen; the question paper and every page go out of sight (page 1 stays loaded for the results screen to close, the sending page goes).
     void sendHandsOverToTheResultsScreen() {
         SheetExam exam(SheetExamSetup::of(45));
-        exam.app.host->registerScreen(screens::results,
-                                      [](AppContext& c) -> Screen* { return new Screen(c, screens::results); });
         exam.showPage(1);
         for (int n = 1; n <= 40; ++n) exam.click(n, n % 5);
         exam.press(kPage1, QStringLiteral("Command2"));
@@ -374,6 +368,7 @@ private slots:
         QVERIFY(!exam.app.host->find(kPage2));
         QCOMPARE(exam.runs(), 0);
         QCOMPARE(exam.app.state.correct_count, 41);  // positions 1–40 and 45 (item 045: choice 1)
+        QCOMPARE(exam.resultShown().first(), QStringLiteral("41"));
         QVERIFY(exam.app.dialogs.shown().empty());
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }

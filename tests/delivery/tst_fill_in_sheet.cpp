@@ -75,10 +75,11 @@ private slots:
         QCOMPARE(st.item_verdicts[3], verdict);
         const int correct = 2 + (verdict.contains(QStringLiteral("ไม่")) ? 0 : 1);
         QCOMPARE(st.correct_count, correct);
-        QVERIFY(exam.app.dialogs.lastMessage().contains(QStringLiteral("ได้คะแนน %1 จากคะแนนเต็ม 3 คะแนน").arg(correct)));
+        QCOMPARE(exam.resultShown().mid(0, 2), (QStringList{QString::number(correct), QStringLiteral("3")}));
+        QCOMPARE(exam.storedResults(), 1);
         QCOMPARE(exam.runs(), 0);
         QVERIFY(!exam.app.host->find(kSheet));
-        QVERIFY(exam.app.host->isVisible(screens::login));
+        QVERIFY(exam.app.host->isVisible(screens::results));
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }
 
@@ -104,7 +105,7 @@ private slots:
                                               .arg(n)
                                               .arg(n % 3 == 0 ? QStringLiteral("ไม่ถูกต้อง") : QStringLiteral("ถูกต้อง")));
         QCOMPARE(st.correct_count, 8);
-        QVERIFY(exam.app.dialogs.lastMessage().contains(QStringLiteral("คิดเป็น 66.7 เปอร์เซนต์")));
+        QCOMPARE(exam.resultShown(), (QStringList{QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("66.6666666666667")}));
         VELLOQ_VERIFY_DIALOGS(exam.app.dialogs);
     }
 

@@ -48,12 +48,13 @@ const RecordingSurface::Text* RecordingSurface::find(const QString& part) const 
     return nullptr;
 }
 
-Result<bool> RecordingPrinting::print(QWidget*, const QString& title, PrintOutput output, const Draw& draw) {
+Result<bool> RecordingPrinting::print(QWidget*, const QString& title, PrintOutput output, const Draw& draw,
+                                      PageOrientation orientation) {
     if (m_cancelNext) {
         m_cancelNext = false;
         return false;
     }
-    m_jobs.push_back({title, output, {}});
+    m_jobs.push_back({title, output, {}, orientation});
     draw(m_jobs.back().surface);
     return true;
 }

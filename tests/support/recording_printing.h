@@ -68,9 +68,11 @@ public:
         QString title;
         PrintOutput output;
         RecordingSurface surface;
+        PageOrientation orientation = PageOrientation::Portrait;
     };
 
-    Result<bool> print(QWidget* parent, const QString& title, PrintOutput output, const Draw& draw) override;
+    Result<bool> print(QWidget* parent, const QString& title, PrintOutput output, const Draw& draw,
+                       PageOrientation orientation = PageOrientation::Portrait) override;
 
     void cancelNext() { m_cancelNext = true; }
     const std::vector<Job>& jobs() const { return m_jobs; }
