@@ -16,7 +16,7 @@ namespace velloq {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
+constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
 
 void setMargins(QTextDocument& document, const QMarginsF& twips) {
     QTextFrameFormat format = document.rootFrame()->frameFormat();
@@ -30,8 +30,8 @@ void setMargins(QTextDocument& document, const QMarginsF& twips) {
 }  // namespace
 
 QSizeF PageSetup::paperTwips() const {
-    const QSizeF points = paper.size(QPageSize::Point);
-    const QSizeF twips(points.width() * kTwipsPerPoint, points.height() * kTwipsPerPoint);
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    const QSizeF twips(std::round(mm.width() * kTwipsPerMillimetre), std::round(mm.height() * kTwipsPerMillimetre));
     return landscape ? twips.transposed() : twips;
 }
 
