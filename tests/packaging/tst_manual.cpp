@@ -38,7 +38,7 @@ QSet<QString> screenshotsTaken() {
     QSet<QString> names;
     QDirIterator it(QStringLiteral(VELLOQ_SOURCE_DIR) + u"/tests"_s, {u"*.cpp"_s}, QDir::Files,
                     QDirIterator::Subdirectories);
-    const QString call = uR"(saveScreenshot\(\s*[^;]*?,\s*(?:u|QStringLiteral\()"([a-z0-9_]+)")"_s;
+    const QString call = u"saveScreenshot\\(\\s*[^;]*?,\\s*(?:u|QStringLiteral\\()\"([a-z0-9_]+)\""_s;
     while (it.hasNext()) {
         for (const QString& name : matches(readText(it.next()), call)) names.insert(name);
     }
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(!matches(html, u"<h1>([^<]+)</h1>"_s).value(0).isEmpty());
         QVERIFY2(!html.contains(u"REDU.HLP"_s), "the manual replaces the old help file");
 
-        for (const QString& link : matches(html, uR"(href="([^"]+)")"_s)) {
+        for (const QString& link : matches(html, u"href=\"([^\"]+)\""_s)) {
             if (link == u"style.css"_s) continue;
             QVERIFY2(!link.contains(u"://"_s), qPrintable(link));
             const QString file = link.section(u'#', 0, 0).isEmpty() ? page : link.section(u'#', 0, 0);
@@ -94,7 +94,7 @@ private slots:
         }
 
         const QSet<QString> taken = screenshotsTaken();
-        const QStringList pictures = matches(html, uR"(<img src="([^"]+)")"_s);
+        const QStringList pictures = matches(html, u"<img src=\"([^\"]+)\""_s);
         for (const QString& src : pictures) {
             const QString name = matches(src, u"^screenshots/([a-z0-9_]+)\\.png$"_s).value(0);
             QVERIFY2(!name.isEmpty(), qPrintable(u"not a screenshot: "_s + src));

@@ -175,7 +175,7 @@ private slots:
         while (it.hasNext()) {
             const QString html = readText(it.next());
             for (const QRegularExpressionMatch& m :
-                 QRegularExpression(uR"(<img src="(screenshots/[a-z0-9_]+\.png)")"_s).globalMatch(html)) {
+                 QRegularExpression(u"<img src=\"(screenshots/[a-z0-9_]+\\.png)\""_s).globalMatch(html)) {
                 const QFileInfo shot(manual + u'/' + m.captured(1));
                 QVERIFY2(shot.isFile() && shot.size() > 0, qPrintable(m.captured(1) + u" is not in the package"_s));
                 ++shown;

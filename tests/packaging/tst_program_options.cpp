@@ -23,7 +23,7 @@ struct Run {
 };
 
 // Runs the built program without a display, as from a terminal.
-Run runProgram(const QStringList& arguments) {
+Run runBuiltProgram(const QStringList& arguments) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(u"DISPLAY"_s);
@@ -92,7 +92,7 @@ private slots:
 
     // --version prints the version and the date and ends, without a display.
     void versionFromProgram() {
-        const Run run = runProgram({u"--version"_s});
+        const Run run = runBuiltProgram({u"--version"_s});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, versionText());
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
@@ -100,7 +100,7 @@ private slots:
 
     // --help lists every option in Thai and in English.
     void helpFromProgram() {
-        const Run run = runProgram({u"--help"_s});
+        const Run run = runBuiltProgram({u"--help"_s});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, helpText());
         for (const QString& expected :
@@ -115,7 +115,7 @@ private slots:
 
     // A wrong option ends the program with its Thai message and status 2, before any window opens.
     void wrongOptionFromProgram() {
-        const Run run = runProgram({u"--help"_s, u"--colour"_s});
+        const Run run = runBuiltProgram({u"--help"_s, u"--colour"_s});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err, u"ไม่รู้จักตัวเลือก --colour\n"_s);
