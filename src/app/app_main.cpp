@@ -48,9 +48,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return out;
 }
 
-QString versionText() {
-    return QStringLiteral("Velloq %1 (%2)\n").arg(programVersion(), buildDate());
-}
+QString versionText() { return QStringLiteral("Velloq %1 (%2)\n").arg(programVersion(), buildDate()); }
 
 QString helpText() {
     return QStringLiteral(

@@ -18,7 +18,7 @@ struct CommandLine {
     QString dataDir;  // --data-dir DIR
     bool demo = false;  // --demo
     bool version = false;  // --version: print the version and the build date, then end
-    bool help = false;  // --help, -h: print the options, then end
+    bool help = false;     // --help, -h: print the options, then end
     QString error;
 };
 

@@ -49,12 +49,12 @@ QSet<QString> screenshotsTaken() {
 class BrowserDouble : public QObject {
     Q_OBJECT
 
-public:
+  public:
     BrowserDouble() { QDesktopServices::setUrlHandler(u"file"_s, this, "open"); }
     ~BrowserDouble() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
     QList<QUrl> opened;
 
-public slots:
+  public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
@@ -63,7 +63,7 @@ public slots:
 class TestManual : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void pages_data() {
         QTest::addColumn<QString>("page");
         const QStringList pages = QDir(kSourceManual).entryList({u"*.html"_s}, QDir::Files, QDir::Name);
@@ -110,9 +110,8 @@ private slots:
         browser.setSource(QUrl(u"index.html"_s));
         QCOMPARE(browser.documentTitle(), u"คู่มือการใช้งานโปรแกรมคลังข้อสอบ Velloq"_s);
         const QString text = browser.toPlainText();
-        for (const QString& chapter : {u"การติดตั้งและการเริ่มใช้งาน"_s, u"การสร้างคลังข้อสอบ"_s,
-                                       u"การจัดชุดข้อสอบและการสอบ"_s, u"ผลสอบ รายงาน และการพิมพ์"_s,
-                                       u"การดูแลข้อมูล"_s, u"การสำรองข้อมูลและการกู้คืน"_s})
+        for (const QString& chapter : {u"การติดตั้งและการเริ่มใช้งาน"_s, u"การสร้างคลังข้อสอบ"_s, u"การจัดชุดข้อสอบและการสอบ"_s,
+                                       u"ผลสอบ รายงาน และการพิมพ์"_s, u"การดูแลข้อมูล"_s, u"การสำรองข้อมูลและการกู้คืน"_s})
             QVERIFY2(text.contains(chapter), qPrintable(chapter));
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));

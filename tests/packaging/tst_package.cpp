@@ -3,6 +3,8 @@
 // the installed program answering --version.
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -50,7 +52,7 @@ class TestPackage : public QObject {
 
     QString installed(const QString& path) const { return m_root + u"/usr/"_s + path; }
 
-private slots:
+  private slots:
     // Builds the package and unpacks it. Every tool the checks need must be there: a missing one fails the test.
     void initTestCase() {
         for (const QString& tool :
@@ -61,8 +63,8 @@ private slots:
         }
         QVERIFY(m_tmp.isValid());
         const QString out = m_tmp.filePath(u"out"_s);
-        const Run cpack = run(QStringLiteral(VELLOQ_CPACK), {u"-G"_s, u"DEB"_s, u"-B"_s, out},
-                              QStringLiteral(VELLOQ_BINARY_DIR));
+        const Run cpack =
+            run(QStringLiteral(VELLOQ_CPACK), {u"-G"_s, u"DEB"_s, u"-B"_s, out}, QStringLiteral(VELLOQ_BINARY_DIR));
         QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
         const QStringList debs = QDir(out).entryList({u"velloq_*.deb"_s}, QDir::Files);
         QCOMPARE(debs.size(), 1);
@@ -82,21 +84,21 @@ private slots:
         QVERIFY(info.out.contains(u"Section: education\n"_s));
         QVERIFY(QFileInfo(m_deb).fileName().startsWith(u"velloq_%1_"_s.arg(QStringLiteral(VELLOQ_VERSION))));
         const QString depends = info.out.section(u"Depends: "_s, 1).section(u'\n', 0, 0);
-        for (const QString& library : {u"libc6"_s, u"libqt6core6"_s, u"libqt6widgets6"_s, u"libqt6printsupport6"_s,
-                                       u"libsqlcipher0"_s, u"libsodium23"_s, u"libzip4"_s, u"libfreexl1"_s,
-                                       u"qt6-qpa-plugins"_s, u"fonts-thai-tlwg"_s})
+        for (const QString& library :
+             {u"libc6"_s, u"libqt6core6"_s, u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libsqlcipher0"_s,
+              u"libsodium23"_s, u"libzip4"_s, u"libfreexl1"_s, u"qt6-qpa-plugins"_s, u"fonts-thai-tlwg"_s})
             QVERIFY2(depends.contains(library), qPrintable(library + u" not in: "_s + depends));
         QVERIFY(info.out.contains(u"Recommends: xdg-utils"_s));
     }
 
     void files_data() {
         QTest::addColumn<QString>("path");
-        for (const char* path : {"bin/velloq", "bin/velloq-content", "share/applications/velloq.desktop",
-                                 "share/icons/hicolor/scalable/apps/velloq.svg", "share/man/man1/velloq.1.gz",
-                                 "share/man/man1/velloq-content.1.gz", "share/velloq/manual/index.html",
-                                 "share/velloq/manual/style.css", "share/velloq/manual/install.html",
-                                 "share/velloq/manual/bank.html", "share/velloq/manual/exam.html",
-                                 "share/velloq/manual/results.html", "share/velloq/manual/data.html"})
+        for (const char* path :
+             {"bin/velloq", "bin/velloq-content", "share/applications/velloq.desktop",
+              "share/icons/hicolor/scalable/apps/velloq.svg", "share/man/man1/velloq.1.gz",
+              "share/man/man1/velloq-content.1.gz", "share/velloq/manual/index.html", "share/velloq/manual/style.css",
+              "share/velloq/manual/install.html", "share/velloq/manual/bank.html", "share/velloq/manual/exam.html",
+              "share/velloq/manual/results.html", "share/velloq/manual/data.html"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
 
@@ -128,23 +130,41 @@ private slots:
         QVERIFY(QFileInfo(installed(u"bin/velloq"_s)).isExecutable());
     }
 
-    // The icon is an SVG Qt draws.
+    // The icon is an SVG Qt draws: a white exam sheet with a green check mark.
     void icon() {
         QSvgRenderer svg(installed(u"share/icons/hicolor/scalable/apps/velloq.svg"_s));
         QVERIFY(svg.isValid());
         QCOMPARE(svg.defaultSize(), QSize(128, 128));
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        QCOMPARE(QColor(image.pixel(92, 108)), QColor(u"#2e9d57"_s));  // inside the check mark's disc
+        QCOMPARE(QColor(image.pixel(60, 104)), QColor(Qt::white));     // the top sheet
+        QCOMPARE(qAlpha(image.pixel(2, 2)), 0);                        // a transparent corner
+        QDir().mkpath(QStringLiteral(VELLOQ_BINARY_DIR) + u"/screenshots"_s);
+        QVERIFY(image.save(QStringLiteral(VELLOQ_BINARY_DIR) + u"/screenshots/velloq_icon.png"_s));
     }
 
     void manPages_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("velloq") << u"velloq"_s
-                                << QStringList{u"velloq - exam item bank for Thai schools"_s, u"--data-dir DIR"_s,
-                                               u"--demo"_s, u"--version"_s, u"--help"_s, u"EXIT STATUS"_s};
-        QTest::newRow("velloq-content")
-            << u"velloq-content"_s
-            << QStringList{u"velloq-content - decipher, encipher"_s, u"decipher IN OUT"_s, u"encipher IN OUT"_s,
-                           u"text FILE"_s, u"canonical IN OUT"_s, u"--key KEY"_s, u"--data-dir DIR"_s};
+                                << QStringList{u"velloq - exam item bank for Thai schools"_s,
+                                               u"--data-dir DIR"_s,
+                                               u"--demo"_s,
+                                               u"--version"_s,
+                                               u"--help"_s,
+                                               u"EXIT STATUS"_s};
+        QTest::newRow("velloq-content") << u"velloq-content"_s
+                                        << QStringList{u"velloq-content - decipher, encipher"_s,
+                                                       u"decipher IN OUT"_s,
+                                                       u"encipher IN OUT"_s,
+                                                       u"text FILE"_s,
+                                                       u"canonical IN OUT"_s,
+                                                       u"--key KEY"_s,
+                                                       u"--data-dir DIR"_s};
     }
 
     // Each man page formats without a warning and names the version, the commands and the options.
@@ -155,14 +175,15 @@ private slots:
         env.insert(u"MANWIDTH"_s, u"100"_s);
         env.insert(u"MAN_KEEP_FORMATTING"_s, QString());
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-        const Run man = run(u"man"_s, {u"--warnings"_s, u"-P"_s, u"cat"_s, u"-l"_s,
-                                       installed(u"share/man/man1/%1.1.gz"_s.arg(page))},
-                            QString(), env);
+        const Run man = run(
+            u"man"_s, {u"--warnings"_s, u"-P"_s, u"cat"_s, u"-l"_s, installed(u"share/man/man1/%1.1.gz"_s.arg(page))},
+            QString(), env);
         QCOMPARE(man.exitCode, 0);
         QVERIFY2(man.err.isEmpty(), qPrintable(man.err));
         // man marks bold and underline with backspaces when it writes to a pipe.
         QString text = man.out;
         text.remove(QRegularExpression(u".\b"_s));
+        text = text.simplified();  // justified lines spread their blanks
         QVERIFY2(text.contains(u"Velloq %1"_s.arg(QStringLiteral(VELLOQ_VERSION))), qPrintable(text));
         for (const QString& e : expected) QVERIFY2(text.contains(e), qPrintable(e + u" not in:\n"_s + text));
     }

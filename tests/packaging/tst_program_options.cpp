@@ -41,7 +41,7 @@ Run runBuiltProgram(const QStringList& arguments) {
 class TestProgramOptions : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void parse_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("dataDir");
@@ -58,9 +58,8 @@ private slots:
         QTest::newRow("version") << QStringList{u"--version"_s} << QString() << false << true << false << QString();
         QTest::newRow("help") << QStringList{u"--help"_s} << QString() << false << false << true << QString();
         QTest::newRow("short help") << QStringList{u"-h"_s} << QString() << false << false << true << QString();
-        QTest::newRow("data dir without folder")
-            << QStringList{u"--data-dir"_s} << QString() << false << false << false
-            << u"--data-dir ต้องตามด้วยชื่อโฟลเดอร์"_s;
+        QTest::newRow("data dir without folder") << QStringList{u"--data-dir"_s} << QString() << false << false << false
+                                                 << u"--data-dir ต้องตามด้วยชื่อโฟลเดอร์"_s;
         QTest::newRow("unknown") << QStringList{u"--verbose"_s} << QString() << false << false << false
                                  << u"ไม่รู้จักตัวเลือก --verbose"_s;
     }
@@ -107,9 +106,8 @@ private slots:
              {u"วิธีใช้: velloq [ตัวเลือก]"_s, u"Usage: velloq [options]"_s, u"--data-dir DIR"_s,
               u"เก็บค่าตั้ง คลังข้อสอบ และโฟลเดอร์เนื้อหาข้อสอบไว้ในโฟลเดอร์ DIR"_s,
               u"keep the settings, the store and the content folder in DIR for this run"_s, u"--demo"_s,
-              u"ใช้คลังข้อสอบตัวอย่าง"_s, u"work on the demo bank"_s, u"--version"_s,
-              u"แสดงรุ่นของโปรแกรมและวันที่สร้าง"_s, u"print the version and the build date"_s, u"-h, --help"_s,
-              u"แสดงวิธีใช้นี้"_s, u"print this help"_s})
+              u"ใช้คลังข้อสอบตัวอย่าง"_s, u"work on the demo bank"_s, u"--version"_s, u"แสดงรุ่นของโปรแกรมและวันที่สร้าง"_s,
+              u"print the version and the build date"_s, u"-h, --help"_s, u"แสดงวิธีใช้นี้"_s, u"print this help"_s})
             QVERIFY2(run.out.contains(expected), qPrintable(expected));
     }
 
