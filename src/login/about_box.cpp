@@ -24,8 +24,7 @@ AboutBox::AboutBox(AppContext& context) : Screen(context, screens::about) {
                                              "คลังข้อสอบ จัดชุดข้อสอบ สอบด้วยคอมพิวเตอร์ และรายงานผลสอบ"),
                               central);
     credit->setObjectName(QStringLiteral("Label2"));
-    auto* version =
-        new QLabel(QStringLiteral("รุ่น %1 สร้างเมื่อ %2").arg(programVersion(), buildDate()), central);
+    auto* version = new QLabel(QStringLiteral("รุ่น %1 สร้างเมื่อ %2").arg(programVersion(), buildDate()), central);
     version->setObjectName(QStringLiteral("Label3"));
     auto* close = new QPushButton(QStringLiteral("ปิดหน้าต่าง"), central);
     close->setObjectName(QStringLiteral("Command1"));
