@@ -24,9 +24,11 @@ int main(int argc, char* argv[]) {
         raw.contains(QLatin1String("-h"))) {
         const velloq::CommandLine options = velloq::parseCommandLine(raw);
         if (!options.error.isEmpty()) return printOptionsError(options);
-        const QString text = options.help ? velloq::helpText() : velloq::versionText();
-        std::fputs(text.toUtf8().constData(), stdout);
-        return 0;
+        if (options.help || options.version) {
+            const QString text = options.help ? velloq::helpText() : velloq::versionText();
+            std::fputs(text.toUtf8().constData(), stdout);
+            return 0;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velloq"));
