@@ -57,6 +57,8 @@ class TestProgramOptions : public QObject {
         QTest::newRow("demo") << QStringList{u"--demo"_s} << QString() << true << false << false << QString();
         QTest::newRow("version") << QStringList{u"--version"_s} << QString() << false << true << false << QString();
         QTest::newRow("help") << QStringList{u"--help"_s} << QString() << false << false << true << QString();
+        QTest::newRow("folder named like an option")
+            << QStringList{u"--data-dir"_s, u"--help"_s} << u"--help"_s << false << false << false << QString();
         QTest::newRow("short help") << QStringList{u"-h"_s} << QString() << false << false << true << QString();
         QTest::newRow("data dir without folder") << QStringList{u"--data-dir"_s} << QString() << false << false << false
                                                  << u"--data-dir ต้องตามด้วยชื่อโฟลเดอร์"_s;
