@@ -191,6 +191,10 @@ void AddItemScreen::buildMenus() {
     order->setObjectName(u"mbeomenu"_s);
     connect(action(order, u"เรียง&ตามจุดประสงค์"_s, u"mbeo1"_s, u"Ctrl+Z"_s), &QAction::triggered, this,
             &AddItemScreen::orderByObjective);
+    QMenu* help = menuBar()->addMenu(u"ช่วยเหลือ"_s);
+    help->setObjectName(u"mhelpmenu"_s);
+    connect(action(help, u"ช่วยเหลือ"_s, u"mhelp1"_s, u"F1"_s), &QAction::triggered, this,
+            [this] { showManual(u"bank.html#items"_s); });
 }
 
 void AddItemScreen::onLoad() {

@@ -136,6 +136,12 @@ void MainMenuScreen::buildMenus() {
     addCommand(control, QStringLiteral("เก็บผลสอบเป็นแฟ้มเอกสาร"), "mresultfiles", QStringLiteral("Ctrl+V"),
                Who::Controller, screens::analysisFileSettings, over(screens::analysisFileSettings));
 
+    // The Thai manual, opened in the system's web browser.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&ช่วยเหลือ"));
+    help->setObjectName(QStringLiteral("mhelpmenu"));
+    addCommand(help, QStringLiteral("ช่วยเหลือ"), "mhelp", QStringLiteral("F1"), Who::Everyone, QString(),
+               [this] { showManual(QStringLiteral("index.html")); });
+
     // Menus with no command in this build stay off the menu bar.
     for (QMenu* m : {file, edit, results, control}) {
         bool any = false;
