@@ -16,6 +16,7 @@
 #include "delivery/passage_viewer.h"
 #include "delivery/picture_viewer.h"
 #include "delivery/question_paper_screen.h"
+#include "exchange/item_analysis_screen.h"
 #include "exchange/statistics_transfer_screen.h"
 #include "exchange/table_chooser_screen.h"
 #include "login/about_box.h"
@@ -87,6 +88,7 @@ void registerAllScreens(ScreenHost& host) {
     add<AnalysisFileSettingsScreen>(host, screens::analysisFileSettings);
     add<StatisticsTransferScreen>(host, screens::statisticsTransfer);
     add<TableChooserScreen>(host, screens::analysisTables);
+    add<ItemAnalysisScreen>(host, screens::itemAnalysis);
 }
 
 }  // namespace velloq

@@ -8,6 +8,7 @@
 #include "bank/bank.h"
 #include "bank/result_rows.h"
 #include "item_fixture.h"
+#include "stored_attempts.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "temp_store.h"
@@ -18,13 +19,8 @@ using namespace velloq;
 namespace {
 
 const Subject kSubject{7, u"ค21101"_s, u"O"_s, u"5"_s};
-const std::vector<int> kKey{1, 2, 3, 4, 2};
-// The stored choice each examinee chose for items 001 … 005 (the data set of the analysis tests).
-const std::vector<std::vector<int>> kChosen{
-    {1, 2, 3, 4, 2}, {1, 2, 3, 4, 1}, {1, 2, 3, 1, 2}, {1, 2, 1, 4, 3}, {1, 3, 3, 4, 1}, {2, 2, 3, 4, 3},
-    {1, 1, 2, 4, 1}, {3, 2, 1, 3, 2}, {1, 3, 4, 4, 1}, {2, 1, 3, 2, 1}, {4, 3, 2, 2, 1}, {2, 4, 1, 3, 3},
-};
-const int kFields[] = {item::ans0, item::ans1, item::ans2, item::ans3, item::ans4};
+using test::kAnalysisChosen;
+const std::vector<int>& kKey = test::kAnalysisKey;
 
 bool near3(double got, double expected) { return std::abs(got - expected) < 0.0005; }
 
@@ -36,30 +32,7 @@ struct Fixture {
     Fixture() {
         store.addSubject(7, u"ค21101"_s, u"ม.1"_s, u"O"_s);
         for (int i = 1; i <= 5; ++i) QVERIFY(items.add(u"00%1"_s.arg(i), QString::number(i), 0, false, kKey[size_t(i - 1)]));
-        ResultTables results(bank);
-        for (size_t e = 0; e < kChosen.size(); ++e) {
-            ResultRow row;
-            row.code = u"10%1"_s.arg(e, 2, 10, QChar(u'0'));
-            row.name = u"นักเรียน %1"_s.arg(e + 1);
-            row.subject = kSubject.nameCode;
-            row.date = QDate(2026, 12, 1 + static_cast<int>(e));
-            std::vector<AttemptAnswer> answers;
-            for (int p = 1; p <= 5; ++p) {
-                // Box b shows the field at rotation e of the five choices.
-                std::vector<int> shown;
-                for (int b = 0; b < 5; ++b) shown.push_back(kFields[(b + e) % 5]);
-                auto boxOf = [&](int choice) {
-                    for (int b = 0; b < 5; ++b)
-                        if (shown[size_t(b)] == kFields[choice - 1]) return b;
-                    return -1;
-                };
-                const int chosen = kChosen[e][size_t(p - 1)];
-                const int key = kKey[size_t(p - 1)];
-                answers.push_back({p, u"00%1"_s.arg(p), boxOf(key), QString::number(boxOf(chosen) + 1), chosen == key,
-                                   shown});
-            }
-            QVERIFY(results.store(static_cast<int>(e % 2), row, answers).isOk());  // two class levels
-        }
+        QVERIFY(test::storeAnalysisAttempts(bank, kSubject.nameCode));
     }
     QVariant field(const QString& number, int ordinal) {
         QVariant out;
@@ -86,7 +59,7 @@ class TestAttemptAnalysis : public QObject {
         std::vector<std::vector<int>> chosen;
         for (const ExamineeAnswers& e : input->examinees) chosen.push_back(e.choices);
         std::sort(chosen.begin(), chosen.end());
-        std::vector<std::vector<int>> expected = kChosen;
+        std::vector<std::vector<int>> expected = kAnalysisChosen;
         std::sort(expected.begin(), expected.end());
         QCOMPARE(chosen, expected);
 
