@@ -3,7 +3,6 @@
 // (an input that is not a whole number of pages is padded to one, so that mutations get past the header check).
 #include <QByteArray>
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 

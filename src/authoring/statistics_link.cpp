@@ -10,7 +10,8 @@ namespace velloq {
 void openStatisticsTransfer(Screen& opener, bool forAdd) {
     AppContext& ctx = opener.ctx();
     ctx.state->stats_import_for_add = forAdd;
-    if (ctx.host && ctx.host->knows(screens::statisticsTransfer)) ctx.host->showOver(screens::statisticsTransfer, &opener);
+    if (ctx.host && ctx.host->knows(screens::statisticsTransfer))
+        ctx.host->showOver(screens::statisticsTransfer, &opener);
 }
 
 }  // namespace velloq

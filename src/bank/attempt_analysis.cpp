@@ -17,12 +17,18 @@ constexpr int kLevels = 6;
 
 int choiceOfField(int field) {
     switch (field) {
-        case item::ans0: return 1;
-        case item::ans1: return 2;
-        case item::ans2: return 3;
-        case item::ans3: return 4;
-        case item::ans4: return 5;
-        default: return 0;
+        case item::ans0:
+            return 1;
+        case item::ans1:
+            return 2;
+        case item::ans2:
+            return 3;
+        case item::ans3:
+            return 4;
+        case item::ans4:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -108,7 +114,8 @@ Result<std::vector<StatisticsChange>> statisticsChanges(Bank& bank, const Subjec
                                       {s.itemNumber}, [&](const QVariantList& r) {
                                           if (found) return;
                                           found = true;
-                                          for (const QVariant& v : r) change.before << (v.isNull() ? QString() : v.toString());
+                                          for (const QVariant& v : r)
+                                              change.before << (v.isNull() ? QString() : v.toString());
                                       });
         if (!q) return q;
         if (!found) continue;  // an item of an earlier exam that the bank no longer holds

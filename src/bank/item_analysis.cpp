@@ -97,7 +97,8 @@ ItemAnalysis analyseItems(const AnalysisInput& input) {
             c.p = c.chosen / had;
             if (groupsHoldR && upperHad >= kMinGroupSize && lowerHad >= kMinGroupSize) {
                 c.r = static_cast<double>(c.upper) / upperHad - static_cast<double>(c.lower) / lowerHad;
-                c.flagged = item.correctChoice > 0 && static_cast<int>(k) + 1 != item.correctChoice && c.upper > c.lower;
+                c.flagged =
+                    item.correctChoice > 0 && static_cast<int>(k) + 1 != item.correctChoice && c.upper > c.lower;
             }
         }
         item.storable = item.examinees >= kMinExamineesToStore;

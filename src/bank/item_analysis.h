@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -33,10 +32,10 @@ struct AnalysisInput {
 };
 
 struct ChoiceStatistics {
-    int chosen = 0;      // examinees who chose it
-    int upper = 0;       // … of the upper group
-    int lower = 0;       // … of the lower group
-    double p = 0.0;      // chosen / examinees who had the item
+    int chosen = 0;           // examinees who chose it
+    int upper = 0;            // … of the upper group
+    int lower = 0;            // … of the lower group
+    double p = 0.0;           // chosen / examinees who had the item
     std::optional<double> r;  // (upper − lower) / group size
     bool flagged = false;     // a wrong choice the upper group chose more often than the lower
 };

@@ -14,16 +14,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/named_widget.h"
-#include "ui/screen_host.h"
-#include "ui/screen_names.h"
-#include "ui/shared_state.h"
 #include "bank/attempt_analysis.h"
 #include "bank/subjects.h"
 #include "exchange/analysis_plots.h"
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
 #include "platform/services.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/screen_names.h"
+#include "ui/shared_state.h"
 
 namespace velloq {
 
@@ -35,8 +35,7 @@ const QString kTitle = u"วิเคราะห์ข้อสอบ"_s;
 const QString kNote =
     u"ค่าอำนาจจำแนก (R) คิดจากกลุ่มสูงและกลุ่มต่ำกลุ่มละ 27% ของผู้สอบ เรียงตามคะแนนรวม; "
     u"ตัวลวงที่มีเครื่องหมาย * คือตัวลวงที่กลุ่มสูงเลือกมากกว่ากลุ่มต่ำ ควรปรับปรุง; "
-    u"ข้อที่มีผู้สอบน้อยกว่า %1 คนแสดงผลไว้แต่ไม่บันทึกลงคลังข้อสอบ เพราะค่าจากผู้สอบจำนวนน้อยเชื่อถือไม่ได้"_s.arg(
-        kMinExamineesToStore);
+    u"ข้อที่มีผู้สอบน้อยกว่า %1 คนแสดงผลไว้แต่ไม่บันทึกลงคลังข้อสอบ เพราะค่าจากผู้สอบจำนวนน้อยเชื่อถือไม่ได้"_s.arg(kMinExamineesToStore);
 const QStringList kLetters{u"ก"_s, u"ข"_s, u"ค"_s, u"ง"_s, u"จ"_s};
 
 QString value(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 2) : u"-"_s; }
@@ -73,10 +72,10 @@ QStringList rowOf(const ItemStatistics& item) {
 QString summaryOf(const ExamStatistics& e) {
     return u"ผู้สอบ %1 คน  จำนวนข้อ %2  ค่าเฉลี่ย %3  ส่วนเบี่ยงเบนมาตรฐาน %4  ความเชื่อมั่น KR-20 %5  "
            u"ความคลาดเคลื่อนมาตรฐานของการวัด %6  (กลุ่มสูง/ต่ำกลุ่มละ %7 คน)"_s.arg(e.examinees)
-        .arg(e.items)
-        .arg(QString::number(e.mean, 'f', 2), QString::number(e.standardDeviation, 'f', 2), value(e.kr20),
-             value(e.standardError))
-        .arg(e.groupSize);
+               .arg(e.items)
+               .arg(QString::number(e.mean, 'f', 2), QString::number(e.standardDeviation, 'f', 2), value(e.kr20),
+                    value(e.standardError))
+               .arg(e.groupSize);
 }
 
 }  // namespace
@@ -192,11 +191,10 @@ void ItemAnalysisScreen::writeBack() {
     if (!m_analysis) return warn(u"ยังไม่ได้วิเคราะห์ กรุณาคลิก \"วิเคราะห์\" ก่อน"_s);
     Result<std::vector<StatisticsChange>> changes = statisticsChanges(*ctx().bank, m_analysed, *m_analysis);
     if (!changes) return warn(changes.message());
-    if (changes->empty())
-        return warn(u"ไม่มีข้อที่บันทึกได้: ทุกข้อมีผู้สอบน้อยกว่า %1 คน หรือไม่มีค่า R"_s.arg(kMinExamineesToStore));
-    QStringList lines{u"บันทึกค่าอำนาจจำแนกและค่าความยากลงคลังข้อสอบวิชา %1 จำนวน %2 ข้อ (ค่าเดิม → ค่าใหม่)"_s.arg(
-        m_analysed.nameCode)
-                          .arg(changes->size())};
+    if (changes->empty()) return warn(u"ไม่มีข้อที่บันทึกได้: ทุกข้อมีผู้สอบน้อยกว่า %1 คน หรือไม่มีค่า R"_s.arg(kMinExamineesToStore));
+    QStringList lines{
+        u"บันทึกค่าอำนาจจำแนกและค่าความยากลงคลังข้อสอบวิชา %1 จำนวน %2 ข้อ (ค่าเดิม → ค่าใหม่)"_s.arg(m_analysed.nameCode)
+            .arg(changes->size())};
     auto old = [](const QString& v) { return v.isEmpty() ? u"-"_s : v; };
     for (const StatisticsChange& c : *changes)
         lines << u"ข้อ %1: R %2 → %3, P %4 → %5"_s.arg(c.itemNumber, old(c.before.value(0)), c.after.value(0),

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "ui/screen.h"
 #include "bank/item_analysis.h"
 #include "bank/subject.h"
 #include "platform/printing.h"
+#include "ui/screen.h"
 
 class QDateEdit;
 class QLabel;
@@ -43,12 +43,12 @@ class ItemAnalysisScreen : public Screen {
     void showAnalysis();
     void warn(const QString& text);
 
-    QLineEdit* m_subject = nullptr;   // Text1
-    QDateEdit* m_from = nullptr;      // DateFrom
-    QDateEdit* m_to = nullptr;        // DateTo
-    QLabel* m_summary = nullptr;      // LabelSummary
-    QTableWidget* m_grid = nullptr;   // GridItems
-    ScoreHistogram* m_histogram = nullptr;  // PlotHistogram
+    QLineEdit* m_subject = nullptr;          // Text1
+    QDateEdit* m_from = nullptr;             // DateFrom
+    QDateEdit* m_to = nullptr;               // DateTo
+    QLabel* m_summary = nullptr;             // LabelSummary
+    QTableWidget* m_grid = nullptr;          // GridItems
+    ScoreHistogram* m_histogram = nullptr;   // PlotHistogram
     DifficultyScatter* m_scatter = nullptr;  // PlotScatter
     std::optional<ItemAnalysis> m_analysis;
     Subject m_analysed;

@@ -11,14 +11,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/named_widget.h"
-#include "ui/screen_host.h"
-#include "ui/screen_names.h"
-#include "ui/shared_state.h"
 #include "bank/statistics_transfer.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/screen_names.h"
+#include "ui/shared_state.h"
 
 namespace velloq {
 
@@ -108,9 +108,9 @@ void StatisticsTransferScreen::chooseTable() {
 
 void StatisticsTransferScreen::chooseFile() {
     const QString folder = QFileInfo(m_path).absolutePath();
-    const QString chosen = ctx().dialogs->openFile(
-        this, u"เลือกแฟ้มผลการวิเคราะห์ข้อสอบ"_s,
-        u"ผลการวิเคราะห์ข้อสอบ (*.mdb *.accdb *.xlsx *.xls *.csv);;ทุกแฟ้ม (*)"_s, folder);
+    const QString chosen =
+        ctx().dialogs->openFile(this, u"เลือกแฟ้มผลการวิเคราะห์ข้อสอบ"_s,
+                                u"ผลการวิเคราะห์ข้อสอบ (*.mdb *.accdb *.xlsx *.xls *.csv);;ทุกแฟ้ม (*)"_s, folder);
     if (chosen.isEmpty()) return;
     m_path = chosen;
     m_file->setText(m_path);

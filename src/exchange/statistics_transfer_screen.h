@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "ui/screen.h"
 #include "sheets/analysis_database.h"
+#include "ui/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,11 +52,11 @@ class StatisticsTransferScreen : public Screen {
     QString m_path;
     std::optional<AnalysisTable> m_table;
     int m_position = -1;
-    QRadioButton* m_mdb = nullptr;      // Option2
-    QLabel* m_file = nullptr;           // Label2: the database file
-    QLineEdit* m_tableName = nullptr;   // Text1
-    QLineEdit* m_recordNo = nullptr;    // Text2
-    QTableWidget* m_grid = nullptr;     // DBGrid1
+    QRadioButton* m_mdb = nullptr;     // Option2
+    QLabel* m_file = nullptr;          // Label2: the database file
+    QLineEdit* m_tableName = nullptr;  // Text1
+    QLineEdit* m_recordNo = nullptr;   // Text2
+    QTableWidget* m_grid = nullptr;    // DBGrid1
 };
 
 }  // namespace velloq

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/named_widget.h"
-#include "ui/screen_host.h"
-#include "ui/screen_names.h"
-#include "ui/shared_state.h"
 #include "exchange/statistics_transfer_screen.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "sheets/analysis_database.h"
+#include "ui/named_widget.h"
+#include "ui/screen_host.h"
+#include "ui/screen_names.h"
+#include "ui/shared_state.h"
 
 namespace velloq {
 

@@ -1,13 +1,12 @@
 #include "sheets/analysis_database.h"
 
+#include <mdbtools.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
 #include <cmath>
 #include <memory>
-
-#include <mdbtools.h>
 
 #include "sheets/workbook.h"
 
@@ -22,9 +21,7 @@ constexpr int kMaxRecords = 100000;
 constexpr unsigned kMaxColumns = 255;  // the most fields an Access table can have
 constexpr size_t kBindBytes = 64 * 1024;
 
-QString missingMessage(const QString& path) {
-    return u"ไม่พบแฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ %1 กรุณาเลือกแฟ้มอื่น"_s.arg(path);
-}
+QString missingMessage(const QString& path) { return u"ไม่พบแฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ %1 กรุณาเลือกแฟ้มอื่น"_s.arg(path); }
 
 QString damagedMessage(const QString& fileName, const QString& detail) {
     return u"อ่านแฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ %1 ไม่ได้: %2"_s.arg(fileName, detail);
@@ -39,7 +36,8 @@ QString tableMissingMessage(const QString& fileName, const QString& table) {
 Status checkMdbHeader(const QByteArray& bytes, const QString& fileName) {
     const QString notAccess = u"แฟ้มนี้ไม่ใช่ฐานข้อมูล Access (.mdb) หรือแฟ้มเสียหาย"_s;
     if (bytes.size() < 0x20) return Status::error(damagedMessage(fileName, notAccess));
-    if (!bytes.startsWith(QByteArrayView("\x00\x01\x00\x00", 4))) return Status::error(damagedMessage(fileName, notAccess));
+    if (!bytes.startsWith(QByteArrayView("\x00\x01\x00\x00", 4)))
+        return Status::error(damagedMessage(fileName, notAccess));
     const QByteArray signature = bytes.mid(4, 16);
     if (signature != QByteArrayView("Standard Jet DB\0", 16) && signature != QByteArrayView("Standard ACE DB\0", 16))
         return Status::error(damagedMessage(fileName, notAccess));
@@ -60,7 +58,7 @@ struct TableFree {
 
 // An open Access file over bytes that stay alive as long as it does.
 class MdbFile {
-public:
+  public:
     MdbFile(QByteArray bytes, QString fileName) : m_bytes(std::move(bytes)), m_fileName(std::move(fileName)) {}
 
     Status open() {
@@ -117,11 +115,13 @@ public:
         mdb_rewind_table(table.get());
         while (mdb_fetch_row(table.get())) {
             if (static_cast<int>(result.records.size()) >= kMaxRecords)
-                return Status::error(damagedMessage(m_fileName, u"ตาราง \"%1\" มีระเบียนมากเกิน %2"_s.arg(tableName).arg(kMaxRecords)));
+                return Status::error(
+                    damagedMessage(m_fileName, u"ตาราง \"%1\" มีระเบียนมากเกิน %2"_s.arg(tableName).arg(kMaxRecords)));
             QStringList values;
             for (size_t c = 0; c < n; ++c) {
                 const int length = std::clamp(lengths[c], 0, static_cast<int>(kBindBytes));
-                const QString text = QString::fromUtf8(buffers[c].data(), qstrnlen(buffers[c].data(), static_cast<size_t>(length)));
+                const QString text =
+                    QString::fromUtf8(buffers[c].data(), qstrnlen(buffers[c].data(), static_cast<size_t>(length)));
                 values << (types[c] == MDB_DOUBLE || types[c] == MDB_FLOAT ? shortestNumber(text) : text);
                 lengths[c] = 0;
                 buffers[c][0] = '\0';
@@ -142,7 +142,7 @@ public:
         return QString::number(value, 'g', QLocale::FloatingPointShortest);
     }
 
-private:
+  private:
     QByteArray m_bytes;
     QString m_fileName;
     std::unique_ptr<MdbHandle, MdbClose> m_handle;
@@ -186,7 +186,8 @@ Result<AnalysisTable> readSheetTable(const QString& path, const QString& tableNa
         table.fieldNames = sheet->rows.front();
         first = 1;
     }
-    for (size_t r = first; r < sheet->rows.size(); ++r) table.fieldCount = std::max<int>(table.fieldCount, sheet->rows[r].size());
+    for (size_t r = first; r < sheet->rows.size(); ++r)
+        table.fieldCount = std::max<int>(table.fieldCount, sheet->rows[r].size());
     table.fieldCount = std::max<int>(table.fieldCount, table.fieldNames.size());
     for (size_t r = first; r < sheet->rows.size(); ++r) {
         QStringList values = sheet->rows[r];
@@ -229,8 +230,10 @@ Result<AnalysisTable> readAnalysisTable(const QString& path, const QString& tabl
 
 Result<QStringList> transferValues(const AnalysisTable& table, int record) {
     if (table.fieldCount < kAnalysisFields)
-        return Status::error(u"ตาราง \"%1\" มีเพียง %2 ฟิลด์ ต้องมีอย่างน้อย 10 ฟิลด์ (ค่าอำนาจจำแนกและค่าความยากของตัวเลือกที่ 1 ถึง 5) "
-                             u"จึงโอนข้อมูลไม่ได้"_s.arg(table.name).arg(table.fieldCount));
+        return Status::error(
+            u"ตาราง \"%1\" มีเพียง %2 ฟิลด์ ต้องมีอย่างน้อย 10 ฟิลด์ (ค่าอำนาจจำแนกและค่าความยากของตัวเลือกที่ 1 ถึง 5) "
+            u"จึงโอนข้อมูลไม่ได้"_s.arg(table.name)
+                .arg(table.fieldCount));
     if (record < 0 || record >= static_cast<int>(table.records.size()))
         return Status::error(u"ไม่มีระเบียนที่ %1 ในตาราง \"%2\" (มีทั้งหมด %3 ระเบียน) จึงโอนข้อมูลไม่ได้"_s.arg(record + 1)
                                  .arg(table.name)

@@ -6,7 +6,6 @@
 // level e % 2.
 #include <QDate>
 #include <QString>
-
 #include <vector>
 
 #include "bank/bank.h"

@@ -108,8 +108,8 @@ class TestItemAnalysisScreen : public QObject {
         QCOMPARE(f.cell(3, 2), u"0.58"_s);
         QCOMPARE(f.cell(3, 3), u"0.67"_s);
         QCOMPARE(f.cell(3, 4), u"0.57"_s);
-        QCOMPARE(f.cell(3, 5), u"0.08 / 0.33 *"_s);        // choice ก: the flagged distractor
-        QCOMPARE(f.cell(3, 8), u"[0.58 / 0.67]"_s);       // choice ง: the correct one
+        QCOMPARE(f.cell(3, 5), u"0.08 / 0.33 *"_s);  // choice ก: the flagged distractor
+        QCOMPARE(f.cell(3, 8), u"[0.58 / 0.67]"_s);  // choice ง: the correct one
         QCOMPARE(f.cell(0, 10), QString());
         const QString summary = f.control<QLabel>(u"LabelSummary"_s)->text();
         QVERIFY2(summary.contains(u"ผู้สอบ 12 คน"_s) && summary.contains(u"KR-20 0.60"_s) &&
@@ -160,7 +160,8 @@ class TestItemAnalysisScreen : public QObject {
         f.control<QDateEdit>(u"DateFrom"_s)->setDate(QDate(2025, 1, 1));
         f.control<QDateEdit>(u"DateTo"_s)->setDate(QDate(2025, 12, 31));
         f.click(u"CommandAnalyse"_s);
-        QVERIFY2(f.app.dialogs.lastMessage().contains(u"ไม่มีผลสอบวิชา ค21101"_s), qPrintable(f.app.dialogs.lastMessage()));
+        QVERIFY2(f.app.dialogs.lastMessage().contains(u"ไม่มีผลสอบวิชา ค21101"_s),
+                 qPrintable(f.app.dialogs.lastMessage()));
         QVERIFY(f.app.dialogs.queueEmpty());
     }
 

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // The real item-analysis database of the tests: input data kept outside the repository, found at run time in

@@ -7,8 +7,8 @@
 
 #include "analysis_fixture.h"
 #include "sheet_fixtures.h"
-#include "test_files.h"
 #include "sheets/analysis_database.h"
+#include "test_files.h"
 
 using namespace Qt::StringLiterals;
 using namespace velloq;
@@ -64,7 +64,8 @@ class TestAnalysisDatabase : public QObject {
                     QVERIFY2(got.at(f) == row.values.at(f), qPrintable(where + u": "_s + got.at(f)));
                 } else {
                     // Number fields: the same number in its shortest text.
-                    QVERIFY2(got.at(f).toDouble() == row.values.at(f).toDouble(), qPrintable(where + u": "_s + got.at(f)));
+                    QVERIFY2(got.at(f).toDouble() == row.values.at(f).toDouble(),
+                             qPrintable(where + u": "_s + got.at(f)));
                     QVERIFY2(got.at(f).size() <= 5, qPrintable(where + u": "_s + got.at(f)));
                 }
             }
@@ -128,11 +129,21 @@ class TestAnalysisDatabase : public QObject {
         if (kind >= 2 && real.isEmpty()) QSKIP("analysis1.mdb is not in shared/fixtures beside the checkout");
         QByteArray bytes;
         switch (kind) {
-            case 0: break;
-            case 1: bytes = "R1,P1\n0.1,0.2\n"; break;
-            case 2: bytes = real.left(4096); break;
-            case 3: bytes = real.left(real.size() / 2 + 100); break;
-            case 4: bytes = real; bytes.replace(2 * 4096, 4096, QByteArray(4096, '\0')); break;
+            case 0:
+                break;
+            case 1:
+                bytes = "R1,P1\n0.1,0.2\n";
+                break;
+            case 2:
+                bytes = real.left(4096);
+                break;
+            case 3:
+                bytes = real.left(real.size() / 2 + 100);
+                break;
+            case 4:
+                bytes = real;
+                bytes.replace(2 * 4096, 4096, QByteArray(4096, '\0'));
+                break;
             default:
                 bytes = real;
                 for (qsizetype i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
@@ -160,10 +171,11 @@ class TestAnalysisDatabase : public QObject {
     void readsTheLayoutFromACsvFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"ม2.csv"_s);
-        QVERIFY(test::writeFile(path, "R1,P1,R2,P2,R3,P3,R4,P4,R5,P5\n"
-                                      "0.12,0.30,-0.05,0.20,0.41,0.35,-0.10,0.10,0.02,0.05\n"
-                                      "\n"
-                                      "0.20,0.50,0.01,0.10,,0.15,-0.2,0.15,0.3,0.10\n"));
+        QVERIFY(test::writeFile(path,
+                                "R1,P1,R2,P2,R3,P3,R4,P4,R5,P5\n"
+                                "0.12,0.30,-0.05,0.20,0.41,0.35,-0.10,0.10,0.02,0.05\n"
+                                "\n"
+                                "0.20,0.50,0.01,0.10,,0.15,-0.2,0.15,0.3,0.10\n"));
         Result<QStringList> names = analysisTableNames(path);
         QVERIFY2(names.isOk(), qPrintable(names.message()));
         QCOMPARE(*names, QStringList{u"ม2"_s});
@@ -179,10 +191,9 @@ class TestAnalysisDatabase : public QObject {
     void readsTheLayoutFromAnXlsxSheet() {
         test::XlsxFixture fixture;
         QString cells;
-        const QStringList values{u"0.6"_s, u"0.55"_s, u"-0.1"_s, u"0.1"_s, u"-0.2"_s,
-                                 u"0.15"_s, u"0"_s, u"0.1"_s, u"-0.3"_s, u"0.1"_s};
-        for (int c = 0; c < 10; ++c)
-            cells += test::numberCell(QString(QChar(u'A' + c)) + u"1"_s, values.at(c));
+        const QStringList values{u"0.6"_s,  u"0.55"_s, u"-0.1"_s, u"0.1"_s,  u"-0.2"_s,
+                                 u"0.15"_s, u"0"_s,    u"0.1"_s,  u"-0.3"_s, u"0.1"_s};
+        for (int c = 0; c < 10; ++c) cells += test::numberCell(QString(QChar(u'A' + c)) + u"1"_s, values.at(c));
         fixture.addSheet(u"วิเคราะห์"_s, u"<row r=\"1\">%1</row>"_s.arg(cells));
         QTemporaryDir dir;
         const QString path = dir.filePath(u"analysis.xlsx"_s);

@@ -24,8 +24,8 @@ class TestStoreColumns : public QObject {
                               QStringLiteral("answer")},
                              {0, QStringLiteral("1001"), QStringLiteral("007"), QStringLiteral("3")})
                     .isOk());
-        auto again = Database::open(store.settings().storeFile, store.settings().storePassword,
-                                    Database::OpenMode::Existing);
+        auto again =
+            Database::open(store.settings().storeFile, store.settings().storePassword, Database::OpenMode::Existing);
         QVERIFY2(again.isOk(), qPrintable(again.message()));
         QStringList columns;
         QVERIFY(again.value()
@@ -44,8 +44,8 @@ class TestStoreColumns : public QObject {
         QVERIFY(row.value(2).isNull());
         again.value().reset();
         // A second opening finds nothing to add.
-        auto third = Database::open(store.settings().storeFile, store.settings().storePassword,
-                                    Database::OpenMode::Existing);
+        auto third =
+            Database::open(store.settings().storeFile, store.settings().storePassword, Database::OpenMode::Existing);
         QVERIFY2(third.isOk(), qPrintable(third.message()));
     }
 };
