@@ -128,6 +128,12 @@ void MainMenuScreen::buildMenus() {
                    host->unload(formName());
                    host->show(screens::resultsBrowser);
                });
+    addCommand(results, QStringLiteral("วิเคราะห์ข้อสอบ"), "manalysis", QString(), Who::Controller, screens::itemAnalysis,
+               [this, host] {
+                   QListWidgetItem* item = m_subjects->currentItem();
+                   if (item) ctx().state->subject_code = item->text();
+                   host->showOver(screens::itemAnalysis, this);
+               });
 
     QMenu* control = menuBar()->addMenu(QStringLiteral("ส่วนควบคุม"));
     control->setObjectName(QStringLiteral("mcontrol"));

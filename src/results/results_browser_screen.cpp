@@ -109,6 +109,11 @@ ResultsBrowserScreen::ResultsBrowserScreen(AppContext& context) : Screen(context
     commands->addWidget(print);
     commands->addWidget(hint);
     commands->addWidget(exportButton);
+    if (ctx().host && ctx().host->knows(screens::itemAnalysis)) {
+        auto* analysis = named<QPushButton>(QStringLiteral("CommandAnalysis"), central, QStringLiteral("วิเคราะห์ข้อสอบ"));
+        commands->addWidget(analysis);
+        connect(analysis, &QPushButton::clicked, this, [this] { ctx().host->showOver(screens::itemAnalysis, this); });
+    }
     commands->addStretch(1);
     commands->addWidget(back);
     auto* lower = new QHBoxLayout;
