@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/password_hash.h"
+#include "platform/version.h"
 #include "store/backup.h"
 #include "store/database.h"
 #include "ui/screen_names.h"
@@ -35,12 +36,36 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             out.dataDir = a.mid(11);
         } else if (a == QLatin1String("--demo")) {
             out.demo = true;
+        } else if (a == QLatin1String("--version")) {
+            out.version = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out.help = true;
         } else {
             out.error = QStringLiteral("ไม่รู้จักตัวเลือก %1").arg(a);
             return out;
         }
     }
     return out;
+}
+
+QString versionText() { return QStringLiteral("Velloq %1 (%2)\n").arg(programVersion(), buildDate()); }
+
+QString helpText() {
+    return QStringLiteral(
+        "วิธีใช้: velloq [ตัวเลือก]\n"
+        "Usage: velloq [options]\n"
+        "\n"
+        "โปรแกรมคลังข้อสอบ: เก็บข้อสอบ จัดชุดข้อสอบ สอบด้วยคอมพิวเตอร์ และรายงานผลสอบ\n"
+        "Exam item bank: keep test items, assemble exams, take them on screen and report the results.\n"
+        "\n"
+        "  --data-dir DIR   เก็บค่าตั้ง คลังข้อสอบ และโฟลเดอร์เนื้อหาข้อสอบไว้ในโฟลเดอร์ DIR สำหรับการใช้ครั้งนี้\n"
+        "                   keep the settings, the store and the content folder in DIR for this run\n"
+        "  --demo           ใช้คลังข้อสอบตัวอย่าง ซึ่งแยกจากคลังข้อสอบจริง\n"
+        "                   work on the demo bank, kept apart from the real one\n"
+        "  --version        แสดงรุ่นของโปรแกรมและวันที่สร้าง แล้วจบ\n"
+        "                   print the version and the build date, then end\n"
+        "  -h, --help       แสดงวิธีใช้นี้ แล้วจบ\n"
+        "                   print this help, then end\n");
 }
 
 namespace {

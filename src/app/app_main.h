@@ -17,10 +17,17 @@ class Dialogs;
 struct CommandLine {
     QString dataDir;  // --data-dir DIR
     bool demo = false;  // --demo
+    bool version = false;  // --version: print the version and the build date, then end
+    bool help = false;     // --help, -h: print the options, then end
     QString error;
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// What --version prints: the program's name, version and build date.
+QString versionText();
+// What --help prints: how the program is started and its options, in Thai and in English.
+QString helpText();
 
 // The store the program works on, with the settings it was opened by.
 struct ProgramStore {

@@ -18,6 +18,9 @@
 #include "delivery/passage_viewer.h"
 #include "delivery/picture_viewer.h"
 #include "delivery/question_paper_screen.h"
+#include "exchange/item_analysis_screen.h"
+#include "exchange/statistics_transfer_screen.h"
+#include "exchange/table_chooser_screen.h"
 #include "login/about_box.h"
 #include "login/access_switch_screen.h"
 #include "login/change_password_screen.h"
@@ -87,6 +90,9 @@ void registerAllScreens(ScreenHost& host) {
     add<AnalysisFileSettingsScreen>(host, screens::analysisFileSettings);
     add<DocumentEditorScreen>(host, screens::documentEditor);
     add<PrintPreviewScreen>(host, screens::printPreview);
+    add<StatisticsTransferScreen>(host, screens::statisticsTransfer);
+    add<TableChooserScreen>(host, screens::analysisTables);
+    add<ItemAnalysisScreen>(host, screens::itemAnalysis);
 }
 
 }  // namespace velloq

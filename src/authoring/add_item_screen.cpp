@@ -19,6 +19,7 @@
 #include "authoring/font_menu.h"
 #include "authoring/item_form.h"
 #include "authoring/menu_shortcuts.h"
+#include "authoring/statistics_link.h"
 #include "bank/item_numbers.h"
 #include "bank/item_writer.h"
 #include "bank/items.h"
@@ -191,6 +192,14 @@ void AddItemScreen::buildMenus() {
     order->setObjectName(u"mbeomenu"_s);
     connect(action(order, u"เรียง&ตามจุดประสงค์"_s, u"mbeo1"_s, u"Ctrl+Z"_s), &QAction::triggered, this,
             &AddItemScreen::orderByObjective);
+    QMenu* transfer = menuBar()->addMenu(u"โอนข้อมูล"_s);
+    transfer->setObjectName(u"mchmenu"_s);
+    connect(action(transfer, u"โอนค่าความยากและอำนาจจำแนก"_s, u"mch1"_s, u"Ctrl+K"_s), &QAction::triggered, this,
+            [this] { openStatisticsTransfer(*this, true); });
+    QMenu* help = menuBar()->addMenu(u"ช่วยเหลือ"_s);
+    help->setObjectName(u"mhelpmenu"_s);
+    connect(action(help, u"ช่วยเหลือ"_s, u"mhelp1"_s, u"F1"_s), &QAction::triggered, this,
+            [this] { showManual(u"bank.html#items"_s); });
 }
 
 void AddItemScreen::onLoad() {

@@ -17,6 +17,7 @@
 #include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
 #include "authoring/menu_shortcuts.h"
+#include "authoring/statistics_link.h"
 #include "bank/answer_match.h"
 #include "bank/item_numbers.h"
 #include "content/content_box.h"
@@ -147,6 +148,11 @@ void EditItemScreen::buildMenus() {
     connect(search, &QAction::triggered, this, &EditItemScreen::findItem);
     QMenu* font = menuBar()->addMenu(u"เปลี่ยนฟอนต์"_s);
     font->addAction(m_fontMenu->createAction(u"mfont1"_s, QKeySequence(u"Ctrl+Y"_s)));
+    QMenu* transfer = menuBar()->addMenu(u"โอนข้อมูล"_s);
+    QAction* statistics = transfer->addAction(u"โอนค่าความยากและอำนาจจำแนก"_s);
+    statistics->setObjectName(u"mold1"_s);
+    statistics->setShortcut(QKeySequence(u"Ctrl+K"_s));
+    connect(statistics, &QAction::triggered, this, [this] { openStatisticsTransfer(*this, false); });
 }
 
 const FocusMarks& EditItemScreen::focusMarks() const { return m_fontMenu->marks(); }

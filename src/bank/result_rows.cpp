@@ -1,5 +1,8 @@
 #include "bank/result_rows.h"
 
+#include <QStringList>
+#include <QVariant>
+
 #include "bank/bank.h"
 #include "store/database.h"
 #include "store/record_set.h"
@@ -44,7 +47,28 @@ Result<int> ResultTables::count(int levelIndex) const {
 namespace {
 const QStringList kAnswerFields{QStringLiteral("level"),    QStringLiteral("std_code"),   QStringLiteral("std_subject"),
                                 QStringLiteral("tota"),     QStringLiteral("position"),   QStringLiteral("item_no"),
-                                QStringLiteral("answer_key"), QStringLiteral("answer"), QStringLiteral("correct")};
+                                QStringLiteral("answer_key"), QStringLiteral("answer"), QStringLiteral("correct"),
+                                QStringLiteral("shown")};
+
+// The shown order as stored: the fields of boxes 1 … 5 joined by commas; Null when not known.
+QVariant shownText(const std::vector<int>& shown) {
+    if (shown.empty()) return QVariant();
+    QStringList parts;
+    for (int f : shown) parts << QString::number(f);
+    return parts.join(u',');
+}
+
+std::vector<int> shownOrder(const QVariant& stored) {
+    std::vector<int> out;
+    const QString text = stored.toString();
+    if (text.isEmpty()) return out;
+    for (const QString& part : text.split(u',')) {
+        bool ok = false;
+        const int f = part.trimmed().toInt(&ok);
+        out.push_back(ok ? f : -1);
+    }
+    return out;
+}
 
 // Table names come from the schema (class1 … class6), never from outside input.
 QString quoted(const QString& table) { return u'"' + table + u'"'; }
@@ -66,7 +90,7 @@ Result<int> ResultTables::store(int levelIndex, ResultRow row, const std::vector
     for (const AttemptAnswer& a : answers) {
         if (Status i = db.insertRow(QStringLiteral("result_answer"), kAnswerFields,
                                     {levelIndex, row.code, row.subject, row.attempt, a.position, a.itemNumber,
-                                     a.key, a.answer, a.correct ? 1 : 0});
+                                     a.key, a.answer, a.correct ? 1 : 0, shownText(a.shown)});
             !i)
             return i;
     }
@@ -78,11 +102,12 @@ Result<std::vector<AttemptAnswer>> ResultTables::answersOf(int levelIndex, const
                                                            int attempt) const {
     std::vector<AttemptAnswer> out;
     Status s = m_bank.store().query(
-        QStringLiteral("SELECT position, item_no, answer_key, answer, correct FROM result_answer "
+        QStringLiteral("SELECT position, item_no, answer_key, answer, correct, shown FROM result_answer "
                        "WHERE level = ? AND std_code = ? COLLATE NOCASE AND std_subject = ? COLLATE NOCASE AND tota = ? "
                        "ORDER BY position"),
         {levelIndex, code, subject, attempt}, [&](const QVariantList& r) {
-            out.push_back({r[0].toInt(), r[1].toString(), r[2].toInt(), r[3].toString(), r[4].toInt() != 0});
+            out.push_back({r[0].toInt(), r[1].toString(), r[2].toInt(), r[3].toString(), r[4].toInt() != 0,
+                           shownOrder(r[5])});
         });
     if (!s) return s;
     return out;

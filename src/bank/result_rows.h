@@ -34,6 +34,9 @@ struct AttemptAnswer {
     int key = -1;        // the box (0-based) that showed the correct choice; -1 none
     QString answer;      // the box marked ("1" … "5") or the text typed; empty when none
     bool correct = false;
+    // The item field shown in box 1 … 5 (item::ans0 … ans3, ans4; -1 none); empty when not known (answers stored
+    // before the order was kept).
+    std::vector<int> shown = {};
 };
 
 // The result tables, one per class level index 0 … 5.

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QSysInfo>
 
+#include <functional>
+
 #include "bank/bank.h"
 #include "bank/items.h"
 #include "bank/stored_exam.h"
@@ -187,7 +189,7 @@ void ExamSession::tick() {
     }
 }
 
-void ExamSession::scoreChoices() {
+void ExamSession::score(const std::function<Verdict(int position, const QString& given)>& judge) {
     SharedState& st = *m_ctx.state;
     const int n = positionCount();
     st.given_answers = QStringList(n + 1);
@@ -199,13 +201,19 @@ void ExamSession::scoreChoices() {
         const QString given = m_answers.value(pos);
         st.given_answers[pos] = given.isEmpty() ? QStringLiteral(" ") : given;
         st.answered_item_numbers[pos] = plainNumber(p.number);
-        bool ok = false;
-        const int marked = given.toInt(&ok) - 1;
         // A position whose item is gone has nothing to answer: it counts as not answered.
-        const Verdict v = p.item ? choiceVerdict(ok ? marked : -1, answerKey(pos - 1)) : Verdict::NotAnswered;
+        const Verdict v = p.item ? judge(pos, given) : Verdict::NotAnswered;
         st.item_verdicts[pos] = verdictText(pos, v);
         if (v == Verdict::Correct) ++st.correct_count;
     }
+}
+
+void ExamSession::scoreChoices() {
+    score([this](int pos, const QString& given) {
+        bool ok = false;
+        const int marked = given.toInt(&ok) - 1;
+        return choiceVerdict(ok ? marked : -1, answerKey(pos - 1));
+    });
 }
 
 QStringList ExamSession::acceptedTexts(int index) const {
@@ -226,21 +234,7 @@ QStringList ExamSession::acceptedTexts(int index) const {
 }
 
 void ExamSession::scoreFillIn() {
-    SharedState& st = *m_ctx.state;
-    const int n = positionCount();
-    st.given_answers = QStringList(n + 1);
-    st.answered_item_numbers = QStringList(n + 1);
-    st.item_verdicts = QStringList(n + 1);
-    st.correct_count = 0;
-    for (int pos = 1; pos <= n; ++pos) {
-        const ExamPosition& p = m_positions[static_cast<size_t>(pos - 1)];
-        const QString typed = m_answers.value(pos);
-        st.given_answers[pos] = typed.isEmpty() ? QStringLiteral(" ") : typed;
-        st.answered_item_numbers[pos] = plainNumber(p.number);
-        const Verdict v = p.item ? fillInVerdict(typed, acceptedTexts(pos - 1)) : Verdict::NotAnswered;
-        st.item_verdicts[pos] = verdictText(pos, v);
-        if (v == Verdict::Correct) ++st.correct_count;
-    }
+    score([this](int pos, const QString& typed) { return fillInVerdict(typed, acceptedTexts(pos - 1)); });
 }
 
 Status ExamSession::finish() {

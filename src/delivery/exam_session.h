@@ -86,6 +86,8 @@ signals:
 
 private:
     QStringList acceptedTexts(int index) const;
+    // Scores every position into the shared state with `judge` (position 1 … N, the answer given).
+    void score(const std::function<Verdict(int position, const QString& given)>& judge);
 
     AppContext& m_ctx;
     Subject m_subject;

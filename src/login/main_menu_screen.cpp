@@ -128,6 +128,12 @@ void MainMenuScreen::buildMenus() {
                    host->unload(formName());
                    host->show(screens::resultsBrowser);
                });
+    addCommand(results, QStringLiteral("วิเคราะห์ข้อสอบ"), "manalysis", QString(), Who::Controller, screens::itemAnalysis,
+               [this, host] {
+                   QListWidgetItem* item = m_subjects->currentItem();
+                   if (item) ctx().state->subject_code = item->text();
+                   host->showOver(screens::itemAnalysis, this);
+               });
 
     QMenu* control = menuBar()->addMenu(QStringLiteral("ส่วนควบคุม"));
     control->setObjectName(QStringLiteral("mcontrol"));
@@ -135,6 +141,12 @@ void MainMenuScreen::buildMenus() {
                screens::accessSwitch, over(screens::accessSwitch));
     addCommand(control, QStringLiteral("เก็บผลสอบเป็นแฟ้มเอกสาร"), "mresultfiles", QStringLiteral("Ctrl+V"),
                Who::Controller, screens::analysisFileSettings, over(screens::analysisFileSettings));
+
+    // The Thai manual, opened in the system's web browser.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&ช่วยเหลือ"));
+    help->setObjectName(QStringLiteral("mhelpmenu"));
+    addCommand(help, QStringLiteral("ช่วยเหลือ"), "mhelp", QStringLiteral("F1"), Who::Everyone, QString(),
+               [this] { showManual(QStringLiteral("index.html")); });
 
     // Menus with no command in this build stay off the menu bar.
     for (QMenu* m : {file, edit, results, control}) {

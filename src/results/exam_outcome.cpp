@@ -50,6 +50,8 @@ std::vector<AttemptAnswer> attemptAnswersOf(const SharedState& st) {
         const QString given = st.given_answers.value(p);
         a.answer = given.trimmed().isEmpty() ? QString() : given;
         a.correct = verdictIsCorrect(st.item_verdicts.value(p));
+        const QVector<int> shown = st.shown_choices.value(p - 1);
+        a.shown.assign(shown.begin(), shown.end());
         answers.push_back(a);
     }
     return answers;

@@ -2,6 +2,9 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/print_surface.h"
 
 namespace velloq {
@@ -60,46 +63,57 @@ void drawResultSheet(PrintSurface& s, const ResultSheet& sheet, const QString& f
 }
 
 void drawResultsList(PrintSurface& s, const std::vector<QStringList>& rows, const QString& fontFamily) {
-    // The line height is taken before the report's font is set: the rows stand closer than the font's own lines.
-    const int h = lineHeight(s);
     s.setFont(QFont(fontFamily, 14));
+    const int h = lineHeight(s);
     const QString subject = rows.empty() ? QString() : rows.front().value(5);
+
+    // Columns: heading and the row field it shows (-1: none), at their usual places, moved right where the
+    // heading before them would run into them.
+    struct Column {
+        int x;
+        const char16_t* head;
+        int field;
+    };
+    Column columns[] = {{200, u"รหัส", 0},          {1600, u"ชื่อ-นามสกุล", 1}, {4500, u"เลขที่/คณะ", 3},
+                        {6500, u"ระดับชั้น/สาขาวิชา", 4}, {8500, u"คะแนนที่ได้", 6}, {9500, u"คะแนนเต็ม", 7},
+                        {10500, u"ครั้งที่", 8},        {11500, u"วันที่-เวลา", 9}, {12700, u"หมายเหตุ", -1}};
+    setBold(s, true);
+    for (size_t i = 1; i < std::size(columns); ++i) {
+        const Column& before = columns[i - 1];
+        columns[i].x = std::max(columns[i].x, before.x + s.textWidth(QString::fromUtf16(before.head)) + 150);
+    }
+    setBold(s, false);
 
     auto pageHead = [&](bool bold) {
         setBold(s, bold);
         textAt(s, 10000, 10, QStringLiteral("หน้า") + QString::number(s.pageNumber()));
         textAt(s, 300, 100, QString(21, u' ') + QStringLiteral("รายงานผลสอบวิชา ") + subject);
         setBold(s, true);
-        const std::pair<int, const char16_t*> heads[] = {
-            {200, u"รหัส"},       {1600, u"ชื่อ-นามสกุล"}, {4500, u"เลขที่/คณะ"}, {6500, u"ระดับชั้น/สาขาวิชา"},
-            {8500, u"คะแนนที่ได้"}, {9500, u"คะแนนเต็ม"},  {10500, u"ครั้งที่"},    {11500, u"วันที่-เวลา"},
-            {12700, u"หมายเหตุ"}};
-        for (const auto& [x, text] : heads) textAt(s, x, 1000, QString::fromUtf16(text));
+        for (const Column& c : columns) textAt(s, c.x, 1000, QString::fromUtf16(c.head));
         setBold(s, false);
     };
+    // The rows under the heading that fit a page whose rows start at `top`.
+    auto rowsFitting = [&](int top) { return std::max(1, (s.pageHeight() - top) / h - 4); };
 
     pageHead(false);
     int r = 0;      // the row's place on its page, from 1
     int top = 500;  // where the rows of this page start
-    int onPage = kListFirstPageRows;
+    int onPage = rowsFitting(top);
     for (const QStringList& row : rows) {
         if (r == onPage) {
             s.newPage();
             pageHead(true);
             r = 0;
             top = 1000;
-            onPage = kListPageRows;
+            onPage = rowsFitting(top);
         }
         ++r;
         const int y = (r + 3) * h + top;
-        textAt(s, 200, y, row.value(0));
-        textAt(s, 1600, y, row.value(1) + row.value(2));
-        textAt(s, 4500, y, row.value(3));
-        textAt(s, 6500, y, row.value(4));
-        textAt(s, 8500, y, row.value(6));
-        textAt(s, 9500, y, row.value(7));
-        textAt(s, 10500, y, row.value(8));
-        textAt(s, 11500, y, row.value(9));
+        for (const Column& c : columns) {
+            if (c.field < 0) continue;
+            // Title and name run together, as the grid shows them.
+            textAt(s, c.x, y, c.field == 1 ? row.value(1) + row.value(2) : row.value(c.field));
+        }
     }
 }
 

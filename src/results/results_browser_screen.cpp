@@ -1,5 +1,7 @@
 #include "results/results_browser_screen.h"
 
+#include <functional>
+
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -107,6 +109,11 @@ ResultsBrowserScreen::ResultsBrowserScreen(AppContext& context) : Screen(context
     commands->addWidget(print);
     commands->addWidget(hint);
     commands->addWidget(exportButton);
+    if (ctx().host && ctx().host->knows(screens::itemAnalysis)) {
+        auto* analysis = named<QPushButton>(QStringLiteral("CommandAnalysis"), central, QStringLiteral("วิเคราะห์ข้อสอบ"));
+        commands->addWidget(analysis);
+        connect(analysis, &QPushButton::clicked, this, [this] { ctx().host->showOver(screens::itemAnalysis, this); });
+    }
     commands->addStretch(1);
     commands->addWidget(back);
     auto* lower = new QHBoxLayout;
@@ -244,28 +251,24 @@ void ResultsBrowserScreen::showRows(const std::vector<ResultRow>& rows, Search s
 
 void ResultsBrowserScreen::searchByExaminee() {
     const SharedState& st = *ctx().state;
-    for (int a : levelsMatching(true)) {
-        clearCells();
-        auto all = ResultTables(*ctx().bank).rows(a);
-        if (!all) {
-            ctx().dialogs->message(this, all.message(), QString(), Dialogs::Icon::Critical);
-            return;
-        }
-        std::vector<ResultRow> rows;
-        for (const ResultRow& r : all.value())
-            if (same(r.code, st.student_code) && same(r.subject, st.subject_code)) rows.push_back(r);
-        if (rows.empty()) {
-            ctx().dialogs->message(this, QStringLiteral("ไม่พบข้อมูล."));
-            unselect(m_byExaminee);
-            return;
-        }
-        showRows(rows, Search::ByExaminee, a);
-    }
+    search(
+        Search::ByExaminee, true,
+        [&](const ResultRow& r) { return same(r.code, st.student_code) && same(r.subject, st.subject_code); },
+        [](int) { return QStringLiteral("ไม่พบข้อมูล."); });
 }
 
 void ResultsBrowserScreen::searchByClass() {
     const SharedState& st = *ctx().state;
-    for (int a : levelsMatching(false)) {
+    search(
+        Search::ByClass, false,
+        [&](const ResultRow& r) { return same(r.klass, st.student_class) && same(r.subject, st.subject_code); },
+        [](int level) { return level == 0 ? QStringLiteral("ไม่มีคะแนนสอบ") : QStringLiteral("ไม่พบข้อมูล."); });
+}
+
+void ResultsBrowserScreen::search(Search kind, bool wholeClass, const std::function<bool(const ResultRow&)>& wanted,
+                                  const std::function<QString(int)>& noneMessage) {
+    QRadioButton* option = kind == Search::ByExaminee ? m_byExaminee : m_byClass;
+    for (int a : levelsMatching(wholeClass)) {
         clearCells();
         auto all = ResultTables(*ctx().bank).rows(a);
         if (!all) {
@@ -274,13 +277,13 @@ void ResultsBrowserScreen::searchByClass() {
         }
         std::vector<ResultRow> rows;
         for (const ResultRow& r : all.value())
-            if (same(r.klass, st.student_class) && same(r.subject, st.subject_code)) rows.push_back(r);
+            if (wanted(r)) rows.push_back(r);
         if (rows.empty()) {
-            ctx().dialogs->message(this, a == 0 ? QStringLiteral("ไม่มีคะแนนสอบ") : QStringLiteral("ไม่พบข้อมูล."));
-            unselect(m_byClass);
+            ctx().dialogs->message(this, noneMessage(a));
+            unselect(option);
             return;
         }
-        showRows(rows, Search::ByClass, a);
+        showRows(rows, kind, a);
     }
 }
 

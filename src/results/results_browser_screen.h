@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QStringList>
 #include <vector>
 
@@ -40,6 +42,9 @@ class ResultsBrowserScreen : public Screen {
     enum class Search { ByExaminee, ByClass };
     // The levels (0 … 5) whose name equals the class, or its first three characters.
     QList<int> levelsMatching(bool wholeClass);
+    // Lists the rows `wanted` picks from each matching level's table; none found: `noneMessage(level)`.
+    void search(Search kind, bool wholeClass, const std::function<bool(const ResultRow&)>& wanted,
+                const std::function<QString(int)>& noneMessage);
     void openingListing();
     void showRows(const std::vector<ResultRow>& rows, Search search, int levelIndex);
     void clearCells();

@@ -157,6 +157,32 @@ Status addMissingTables(Database& db) {
     return tx.commit();
 }
 
+// Adds the columns that later versions brought to the tables added on opening, when a store made earlier has the
+// table without them, all in one transaction.
+Status addMissingColumns(Database& db) {
+    std::vector<std::pair<const TableDef*, const ColumnDef*>> missing;
+    for (const TableDef& t : storeTables()) {
+        if (!t.addedOnOpen) continue;
+        QStringList present;
+        // Table names come from the schema, never from outside input.
+        Status s = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(sqlite::quoted(t.name)), {},
+                            [&](const QVariantList& r) { present << r.value(1).toString().toLower(); });
+        if (!s) return s;
+        if (present.isEmpty()) continue;
+        for (const ColumnDef& c : t.columns)
+            if (!present.contains(c.name.toLower())) missing.emplace_back(&t, &c);
+    }
+    if (missing.empty()) return Status::ok();
+    Transaction tx(db);
+    if (!tx.status()) return tx.status();
+    for (const auto& [t, c] : missing)
+        if (Status s = db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                   .arg(sqlite::quoted(t->name), sqlite::quoted(c->name), sqlTypeOf(c->kind)));
+            !s)
+            return s;
+    return tx.commit();
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db, QString path, bool readOnly)
@@ -230,6 +256,7 @@ Result<std::unique_ptr<Database>> Database::open(const QString& path, const QStr
     out->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (!readOnly) {
         if (Status added = addMissingTables(*out); !added) return fail(OpenFailure::Engine, added.message());
+        if (Status added = addMissingColumns(*out); !added) return fail(OpenFailure::Engine, added.message());
     }
     return out;
 }

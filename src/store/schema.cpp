@@ -62,11 +62,13 @@ std::vector<TableDef> buildTables() {
                  {col("run_id", K::Integer), col("position", K::Integer), col("answer", K::Text)},
                  true});
     // The answers of every stored attempt, position by position, linked to its result row by level, examinee,
-    // subject and attempt number: what the item analysis computes its statistics from.
+    // subject and attempt number: what the item analysis computes its statistics from. `shown` holds the item
+    // fields shown in boxes 1 … 5 ("2,0,1,3,33"; -1 none), so that a box marked names the stored choice.
     t.push_back({QStringLiteral("result_answer"),
                  {col("level", K::Integer), col("std_code", K::Text), col("std_subject", K::Text),
                   col("tota", K::Integer), col("position", K::Integer), col("item_no", K::Text),
-                  col("answer_key", K::Integer), col("answer", K::Text), col("correct", K::Integer)},
+                  col("answer_key", K::Integer), col("answer", K::Text), col("correct", K::Integer),
+                  col("shown", K::Text)},
                  true});
     return t;
 }

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "platform/dialogs.h"
+#include "platform/help_manual.h"
 #include "ui/screen_host.h"
 
 namespace velloq {
@@ -14,6 +16,11 @@ Screen::Screen(AppContext& context, const QString& formName) : m_ctx(context) {
 void Screen::removeCloseBox() {
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) &
                    ~Qt::WindowCloseButtonHint);
+}
+
+void Screen::showManual(const QString& page) {
+    if (Status opened = openManual(page); !opened)
+        m_ctx.dialogs->message(this, opened.message(), QString(), Dialogs::Icon::Warning);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

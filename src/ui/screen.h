@@ -25,6 +25,10 @@ public:
     // Hides the close box (screens that must be left through their own buttons).
     void removeCloseBox();
 
+    // Opens a page of the Thai manual ("bank.html#items") in the system's web browser; a failure is shown as a
+    // message.
+    void showManual(const QString& page);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -46,5 +46,6 @@ inline const QString intro = QStringLiteral("Form42");
 inline const QString printPreview = QStringLiteral("frmPreview");
 // Screens of this program beyond the original set.
 inline const QString blueprint = QStringLiteral("frmBlueprint");  // exam blueprint: objectives by categories
+inline const QString itemAnalysis = QStringLiteral("frmItemAnalysis");  // item analysis of stored attempts
 
 }  // namespace velloq::screens

@@ -228,18 +228,17 @@ class TestResultsBrowser : public QObject {
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
-    // 30 rows fit the first page, 31 every further page, each page with its heading.
+    // Every result once, in order, page after page: each page full before the next begins, rows as far apart as
+    // the print font's lines and inside the page, and each page with its heading, whose columns never run into
+    // each other.
     void printedPages_data() {
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("pages");
-        QTest::newRow("30 rows") << 30 << 1;
-        QTest::newRow("31 rows") << 31 << 2;
-        QTest::newRow("61 rows") << 61 << 2;
-        QTest::newRow("62 rows") << 62 << 3;
+        QTest::newRow("1 row") << 1;
+        QTest::newRow("45 rows") << 45;
+        QTest::newRow("120 rows") << 120;
     }
     void printedPages() {
         QFETCH(int, rows);
-        QFETCH(int, pages);
         AppFixture app;
         fillBank(app, {});
         logInExaminee(app.state);
@@ -251,27 +250,36 @@ class TestResultsBrowser : public QObject {
         const auto& job = app.printing.jobs().front();
         QCOMPARE(job.orientation, PageOrientation::Landscape);
         const RecordingSurface& s = job.surface;
-        QCOMPARE(s.pages(), pages);
-        // The line height is the surface's before the report font is set.
-        const int h = std::max(QFont().pointSize(), 1) * 24 + 20;
+        // The attempt numbers stand in the column headed "ครั้งที่".
+        int attemptX = -1;
+        for (const auto& t : s.texts())
+            if (t.text == QStringLiteral("ครั้งที่")) attemptX = t.x;
+        QVERIFY(attemptX > 0);
+        std::vector<const RecordingSurface::Text*> attempts;
+        for (const auto& t : s.texts())
+            if (t.x == attemptX && !t.bold) attempts.push_back(&t);
+        QCOMPARE(int(attempts.size()), rows);
+        const int lineHeight = 14 * 24;  // the recording surface's line of a 14-point font
         for (int a = 1; a <= rows; ++a) {
-            const int page = a <= 30 ? 1 : 2 + (a - 31) / 31;
-            const int r = a <= 30 ? a : (a - 31) % 31 + 1;
-            const int y = (r + 3) * h + (page == 1 ? 500 : 1000);
-            bool found = false;
-            for (const auto& t : s.texts())
-                if (t.page == page && t.x == 10500 && t.y == y && t.text == QString::number(a)) found = true;
-            QVERIFY2(found, qPrintable(QStringLiteral("attempt %1 on page %2 at y %3").arg(a).arg(page).arg(y)));
+            const auto* t = attempts[size_t(a - 1)];
+            QCOMPARE(t->text, QString::number(a));
+            QVERIFY(t->y + lineHeight <= s.pageHeight());
+            if (a == 1) continue;
+            const auto* before = attempts[size_t(a - 2)];
+            if (t->page == before->page) {
+                QVERIFY(t->y - before->y >= lineHeight);
+            } else {
+                QCOMPARE(t->page, before->page + 1);
+                // The page before was full: no room for one more row.
+                QVERIFY(before->y + 2 * (before->y - attempts[size_t(a - 3)]->y) > s.pageHeight());
+            }
         }
-        for (int p = 1; p <= pages; ++p) {
-            int heads = 0;
+        QCOMPARE(s.pages(), attempts.back()->page);
+        for (int p = 1; p <= s.pages(); ++p) {
+            std::vector<const RecordingSurface::Text*> heads;
             for (const auto& t : s.texts()) {
                 if (t.page != p) continue;
-                if (t.y == 1000 && t.x == 12700) {
-                    QCOMPARE(t.text, QStringLiteral("หมายเหตุ"));
-                    QVERIFY(t.bold);
-                    ++heads;
-                }
+                if (t.y == 1000) heads.push_back(&t);
                 if (t.x == 300 && t.y == 100) {
                     QCOMPARE(t.text, QString(21, u' ') + QStringLiteral("รายงานผลสอบวิชา ค21101"));
                     QCOMPARE(t.bold, p > 1);
@@ -280,7 +288,15 @@ class TestResultsBrowser : public QObject {
                 QCOMPARE(t.family, app.store.settings().printFont);
                 QCOMPARE(t.pointSize, 14);
             }
-            QCOMPARE(heads, 1);
+            QCOMPARE(int(heads.size()), 9);
+            QCOMPARE(heads.front()->text, QStringLiteral("รหัส"));
+            QCOMPARE(heads.front()->x, 200);
+            QCOMPARE(heads.back()->text, QStringLiteral("หมายเหตุ"));
+            for (size_t i = 1; i < heads.size(); ++i) {
+                QVERIFY(heads[i]->bold);
+                QVERIFY2(heads[i - 1]->x + int(heads[i - 1]->text.size()) * 14 * 10 < heads[i]->x,
+                         qPrintable(heads[i - 1]->text + u'|' + heads[i]->text));
+            }
         }
         const auto* first = s.find(QStringLiteral("ด.ช.ผู้สอบ 10001"));  // title and name run together
         QVERIFY(first);
@@ -289,7 +305,7 @@ class TestResultsBrowser : public QObject {
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
-    // 31 rows as a real PDF: two landscape pages; the attempts' numbers in order on each; ink on both.
+    // 31 rows as a real PDF: landscape pages, the attempts' numbers in order over them; ink on the first and last.
     void printsARealPdf() {
         if (!popplerInstalled()) QSKIP("poppler-utils is not installed");
         QTemporaryDir dir;
@@ -307,22 +323,23 @@ class TestResultsBrowser : public QObject {
         const QString path = dir.filePath(QStringLiteral("list"));
         app.dialogs.answerSaveFile(path);
         control<QAction>(app, "Command1Pdf")->trigger();
-        QCOMPARE(pdfPages(path + QStringLiteral(".pdf")), 2);
-        const QString first = pdfPageText(path + QStringLiteral(".pdf"), 1);
+        // Every attempt once, in order, over the pages; the last page holds the last one.
+        const int pages = pdfPages(path + QStringLiteral(".pdf"));
+        QVERIFY(pages >= 2);
+        QString all;
+        for (int p = 1; p <= pages; ++p) all += pdfPageText(path + QStringLiteral(".pdf"), p);
         qsizetype at = 0;
-        for (int a = 1; a <= 30; ++a) {
-            const qsizetype found = first.indexOf(QString::number(50000 + a), at);
-            QVERIFY2(found >= 0, qPrintable(QString::number(50000 + a) + u'\n' + first));
+        for (int a = 1; a <= 31; ++a) {
+            const qsizetype found = all.indexOf(QString::number(50000 + a), at);
+            QVERIFY2(found >= 0, qPrintable(QString::number(50000 + a) + u'\n' + all));
             at = found;
         }
-        QVERIFY(!first.contains(QStringLiteral("50031")));
-        QVERIFY(pdfPageText(path + QStringLiteral(".pdf"), 2).contains(QStringLiteral("50031")));
+        QVERIFY(pdfPageText(path + QStringLiteral(".pdf"), pages).contains(QStringLiteral("50031")));
         const QImage one = renderPdfPage(path + QStringLiteral(".pdf"), 1, QStringLiteral("results_list_pdf_page1"));
-        const QImage two = renderPdfPage(path + QStringLiteral(".pdf"), 2, QStringLiteral("results_list_pdf_page2"));
+        const QImage two = renderPdfPage(path + QStringLiteral(".pdf"), pages, QStringLiteral("results_list_pdf_page2"));
         QVERIFY(one.width() > one.height());  // landscape
         QVERIFY(inkOf(one) > 2000);
-        QVERIFY(inkBetween(two, 0.0, 0.2) > 200);  // the heading and the one row
-        QCOMPARE(inkBetween(two, 0.4, 1.0), 0);
+        QVERIFY(inkBetween(two, 0.0, 0.2) > 200);  // the heading and the first rows of the last page
         VELLOQ_VERIFY_DIALOGS(app.dialogs);
     }
 
