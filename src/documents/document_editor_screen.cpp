@@ -187,7 +187,7 @@ void DocumentEditorScreen::onLoad() {
         }
     }
     QTextCursor cursor(m_box->document());
-    examdoc::writeHeading(cursor, st.exam_subject_code, st.set_hours, st.set_minutes);
+    examdoc::writeHeading(cursor, st.exam_subject_code, st.set_hours, st.set_minutes, lineWidthTwips());
     m_box->setTextCursor(cursor);
     m_box->document()->clearUndoRedoStacks();
     applyWrapping();

@@ -61,7 +61,9 @@ void DocumentEditorScreen::importItem() {
     const std::optional<examdoc::ItemPieces> item = shownItem();
     if (!item) return;
     QTextCursor cursor = insertionCursor();
+    cursor.beginEditBlock();
     examdoc::insertItem(cursor, *item, layout());
+    cursor.endEditBlock();
     m_box->setTextCursor(cursor);
 }
 
@@ -133,7 +135,9 @@ void DocumentEditorScreen::addAnswerKeyPage() {
     const SharedState& st = *ctx().state;
     QTextCursor cursor = insertionCursor();
     cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
     examdoc::insertAnswerKeyPage(cursor, u"เฉลย"_s, st.answer_key, st.exam_item_count);
+    cursor.endEditBlock();
     m_box->setTextCursor(cursor);
 }
 
@@ -161,11 +165,13 @@ void DocumentEditorScreen::addSecondForm() {
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     examdoc::insertPageBreak(cursor);
-    cursor.insertText(examdoc::headingLine(st.exam_subject_code, st.set_hours, st.set_minutes) + u"   ชุดที่ 2"_s,
-                      QTextCharFormat());
-    cursor.insertBlock();
-    cursor.insertText(examdoc::starLine(), QTextCharFormat());
-    cursor.insertBlock();
+    const QString heading =
+        examdoc::headingLine(st.exam_subject_code, st.set_hours, st.set_minutes) + u"   ชุดที่ 2"_s;
+    const QTextCharFormat format = examdoc::headingFormat(*m_box->document(), heading, lineWidthTwips());
+    cursor.insertText(heading, format);
+    cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(examdoc::starLine(), format);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     for (int p = 0; p < form.order.size(); ++p)
         examdoc::insertItem(cursor, examdoc::reordered(byPosition[form.order[p]], form.choices[p], p + 1), layout());
     examdoc::insertAnswerKeyPage(cursor, u"เฉลยชุดที่ 2"_s, form.answerKey, n);

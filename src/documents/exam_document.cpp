@@ -1,6 +1,7 @@
 #include "documents/exam_document.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -9,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "documents/paged_document.h"
 #include "richtext/picture_file.h"
 #include "richtext/rtf.h"
 
@@ -42,14 +44,37 @@ QString headingLine(const QString& subjectCode, const QString& hours, const QStr
 
 QString starLine() { return QString(87, u'*'); }
 
-void writeHeading(QTextCursor& cursor, const QString& subjectCode, const QString& hours, const QString& minutes) {
+QTextCharFormat headingFormat(const QTextDocument& document, const QString& heading, int lineWidthTwips) {
+    QTextCharFormat format;
+    if (lineWidthTwips <= 0) return format;
+    // Measured on a device of 1440 dots per inch, a width in device units is a width in twips. A screen rounds
+    // advances to its pixels, so the lines keep a few per cent to spare for the editor's own wrapping.
+    const TwipDevice twips;
+    const double room = lineWidthTwips * 0.96;
+    QFont font = document.defaultFont();
+    const double largest = font.pointSizeF() > 0 ? font.pointSizeF() : 16;
+    double size = largest;
+    for (; size > 6; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics(font, &twips);
+        if (std::max(metrics.horizontalAdvance(heading), metrics.horizontalAdvance(starLine())) <= room)
+            break;
+    }
+    if (size < largest) format.setFontPointSize(size);
+    return format;
+}
+
+void writeHeading(QTextCursor& cursor, const QString& subjectCode, const QString& hours, const QString& minutes,
+                  int lineWidthTwips) {
     QTextDocument* document = cursor.document();
     document->clear();
     cursor = QTextCursor(document);
-    insertPlain(cursor, headingLine(subjectCode, hours, minutes));
-    cursor.insertBlock();
-    insertPlain(cursor, starLine());
-    cursor.insertBlock();
+    const QString heading = headingLine(subjectCode, hours, minutes);
+    const QTextCharFormat format = headingFormat(*document, heading, lineWidthTwips);
+    cursor.insertText(heading, format);
+    cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(starLine(), format);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
 }
 
 Pads twoRowPads(int length1, int length3, Pads current) {
@@ -80,10 +105,12 @@ void insertLineBreak(QTextCursor& cursor) {
 }
 
 void insertPageBreak(QTextCursor& cursor) {
+    // The block before the break ends its page; the new block, and the blocks that follow it, break as usual.
     QTextBlockFormat format = cursor.blockFormat();
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    cursor.insertBlock(format);
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    cursor.setBlockFormat(format);
     format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    cursor.insertBlock(format);
 }
 
 void insertItem(QTextCursor& cursor, const ItemPieces& item, Layout layout) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QVector>
 #include <array>
 
@@ -21,9 +22,13 @@ inline constexpr int kPad = 10;  // blanks of pad A and pad B between imports
 QString headingLine(const QString& subjectCode, const QString& hours, const QString& minutes);
 // The line of 87 asterisks under the heading.
 QString starLine();
+// The character format of the heading lines: the largest size up to the document's own (in half points) at which
+// the heading and the line of asterisks each fit on one printed line of lineWidthTwips (no size when 0).
+QTextCharFormat headingFormat(const QTextDocument& document, const QString& heading, int lineWidthTwips);
 // Replaces the document with the heading, the line of asterisks and an empty line to write on; the cursor ends
-// on that line.
-void writeHeading(QTextCursor& cursor, const QString& subjectCode, const QString& hours, const QString& minutes);
+// on that line. The heading lines take headingFormat().
+void writeHeading(QTextCursor& cursor, const QString& subjectCode, const QString& hours, const QString& minutes,
+                  int lineWidthTwips = 0);
 
 // Pads A and B of the two-row layout: the blanks after choice 1 and after choice 3 that bring choices 2 and 4 to
 // the same column, from the plain-text lengths of choices 1 and 3.

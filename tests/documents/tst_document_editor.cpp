@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "../authoring/screenshot_check.h"
@@ -19,7 +22,7 @@ using velloq::test::DocumentTest;
 
 namespace {
 
-test::TestItem item(int n, const QStringList& choices, int correct = 1) {
+test::TestItem makeItem(int n, const QStringList& choices, int correct = 1) {
     return {test::itemNumber(n), test::stemText(n), choices, correct, {}, {}, {}};
 }
 
@@ -40,6 +43,10 @@ class TestDocumentEditor : public QObject {
         const QStringList lines = t.lines();
         QCOMPARE(lines[0], u"แบบทดสอบ   ค21101"_s + QString(41, u' ') + u"เวลา  ชั่วโมง   1 นาที  30"_s);
         QCOMPARE(lines[1], QString(87, u'*'));
+        // The heading and the asterisks each stay on one line of the page the editor wraps to.
+        const QTextDocument* document = t.box()->document();
+        QCOMPARE(document->findBlockByNumber(0).layout()->lineCount(), 1);
+        QCOMPARE(document->findBlockByNumber(1).layout()->lineCount(), 1);
         QVERIFY(t.w<QRadioButton>(screens::documentEditor, u"Option1"_s)->isChecked());
         QCOMPARE(t.w<QRadioButton>(screens::documentEditor, u"Option1"_s)->text(), u"2 แถว"_s);
         QVERIFY(t.w<QLabel>(screens::documentEditor, u"lblStatus"_s)->text().startsWith(u"1 หน้า"_s));
@@ -63,7 +70,7 @@ class TestDocumentEditor : public QObject {
         QFETCH(int, padA);
         QFETCH(int, padB);
         DocumentTest t;
-        t.addItems({item(1, {choice1, u"b"_s, choice3, u"d"_s, u"e"_s})});
+        t.addItems({makeItem(1, {choice1, u"b"_s, choice3, u"d"_s, u"e"_s})});
         t.openEditor(1);
         t.click(u"Command1"_s);
         const QStringList lines = t.lines();
@@ -113,8 +120,8 @@ class TestDocumentEditor : public QObject {
     // The answer key of a 2-item exam keyed on choices 2 and 4 replaces the document with two signed lines.
     void answerKey() {
         DocumentTest t;
-        t.addItems({item(1, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 2),
-                    item(2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 4)});
+        t.addItems({makeItem(1, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 2),
+                    makeItem(2, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, 4)});
         t.openEditor(2);
         QCOMPARE(t.app.state.answer_key, (QStringList{u"1"_s, u"3"_s}));
         t.click(u"Command7"_s);
