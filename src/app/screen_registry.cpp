@@ -11,6 +11,8 @@
 #include "authoring/edit_item_screen.h"
 #include "authoring/passage_window.h"
 #include "authoring/picture_window.h"
+#include "documents/document_editor_screen.h"
+#include "documents/print_preview_screen.h"
 #include "delivery/answer_sheet_page.h"
 #include "delivery/fill_in_sheet.h"
 #include "delivery/passage_viewer.h"
@@ -86,6 +88,8 @@ void registerAllScreens(ScreenHost& host) {
     add<ResultsScreen>(host, screens::results);
     add<ResultsBrowserScreen>(host, screens::resultsBrowser);
     add<AnalysisFileSettingsScreen>(host, screens::analysisFileSettings);
+    add<DocumentEditorScreen>(host, screens::documentEditor);
+    add<PrintPreviewScreen>(host, screens::printPreview);
     add<StatisticsTransferScreen>(host, screens::statisticsTransfer);
     add<TableChooserScreen>(host, screens::analysisTables);
     add<ItemAnalysisScreen>(host, screens::itemAnalysis);

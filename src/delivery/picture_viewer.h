@@ -34,7 +34,7 @@ class PictureViewer : public Screen {
     void clearPictures(const QString& shownNumber);
 
     // Picture k (1 … 5) as shown; a null image when that place is blank (the exam document copies them in order).
-    QImage picture(int k) const;
+    Q_INVOKABLE QImage picture(int k) const;
     // What place k shows instead of a picture (a message), empty otherwise.
     QString pictureMessage(int k) const;
 

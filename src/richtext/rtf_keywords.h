@@ -61,9 +61,11 @@ enum class Word {
     SpaceAfter,
     LineSpacing,
     LineMultiple,
+    PageBreakBefore,
     // special characters and breaks
     Par,
     Section,
+    PageBreak,
     Line,
     Tab,
     Cell,

@@ -405,11 +405,17 @@ void RtfReader::controlWord(const RtfTokenizer::Token& token) {
         case Word::LineMultiple:
             p.lineMultiple = onOff(token);
             break;
+        case Word::PageBreakBefore:
+            p.pageBreakBefore = onOff(token);
+            break;
         case Word::Par:
             if (showsText()) endParagraph();
             break;
         case Word::Section:
             if (showsText()) sectionBreak();
+            break;
+        case Word::PageBreak:
+            if (showsText()) pageBreak();
             break;
         case Word::Row:
             if (showsText()) {

@@ -62,6 +62,7 @@ class RtfReader {
         int spaceAfter = 0;
         int lineSpacing = 0;
         bool lineMultiple = false;
+        bool pageBreakBefore = false;
     };
     struct Group {
         CharState chars;
@@ -109,6 +110,7 @@ class RtfReader {
     void realizeParagraph();
     void endParagraph();
     void sectionBreak();
+    void pageBreak();
     bool showsText() const;
     int codePageOf(int fontNumber);
     const Font* fontOf(int fontNumber) const;

@@ -141,6 +141,14 @@ void RtfReader::sectionBreak() {
     if (!m_paragraphPending) endParagraph();
 }
 
+// A page break ends the paragraph it stands in, and that paragraph ends its page.
+void RtfReader::pageBreak() {
+    sectionBreak();
+    QTextBlockFormat format = m_cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    m_cursor.setBlockFormat(format);
+}
+
 const RtfReader::Font* RtfReader::fontOf(int fontNumber) const {
     auto it = m_fonts.find(fontNumber < 0 ? m_defaultFont : fontNumber);
     if (it == m_fonts.end() && fontNumber >= 0) it = m_fonts.find(m_defaultFont);
@@ -226,6 +234,7 @@ QTextBlockFormat RtfReader::blockFormat(const ParaState& state) const {
             f.setLineHeight(-state.lineSpacing / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
         }
     }
+    if (state.pageBreakBefore) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return f;
 }
 

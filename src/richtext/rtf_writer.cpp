@@ -151,6 +151,7 @@ void RtfWriter::paragraphStart(const QTextBlockFormat& format) {
     } else if (align & Qt::AlignRight) {
         word("qr");
     }
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) word("pagebb");
     if (const long long v = twips(format.leftMargin()); v != 0) word("li", v);
     if (const long long v = twips(format.rightMargin()); v != 0) word("ri", v);
     if (const long long v = twips(format.textIndent()); v != 0) word("fi", v);
@@ -331,6 +332,7 @@ QByteArray RtfWriter::write(int from, int to) {
         // An empty paragraph keeps the character format of its paragraph mark.
         if (!wroteSomething) runFormat(resolve(block.charFormat()));
         word("par");
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) word("page");
         m_body += "\r\n";
         m_needsDelimiter = false;
         if (block == last) break;

@@ -107,7 +107,7 @@ QStringList describe(const QTextDocument& document) {
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat b = block.blockFormat();
-        lines << u"paragraph align=%1 left=%2 right=%3 first=%4 before=%5 after=%6 line=%7/%8"_s
+        lines << u"paragraph align=%1 left=%2 right=%3 first=%4 before=%5 after=%6 line=%7/%8 break=%9"_s
                      .arg(int(b.alignment() & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)))
                      .arg(qRound(b.leftMargin() * 15))
                      .arg(qRound(b.rightMargin() * 15))
@@ -115,7 +115,8 @@ QStringList describe(const QTextDocument& document) {
                      .arg(qRound(b.topMargin() * 15))
                      .arg(qRound(b.bottomMargin() * 15))
                      .arg(b.lineHeightType())
-                     .arg(qRound(b.lineHeight()));
+                     .arg(qRound(b.lineHeight()))
+                     .arg(int(b.pageBreakPolicy()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat f = fragment.charFormat();

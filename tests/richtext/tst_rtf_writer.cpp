@@ -34,6 +34,7 @@ enum class Content {
     PngPicture,
     JpegFile,
     SvgFile,
+    PageBreaks,
 };
 
 QTextCharFormat font(const QString& family, double points) {
@@ -123,6 +124,20 @@ void build(Content content, QTextDocument& document, const QString& folder) {
             c.insertText(u"อย่างน้อย"_s, thai);
             break;
         }
+        case Content::PageBreaks: {
+            // A page that ends after its paragraph, and one that starts before its paragraph.
+            c.insertText(u"หน้าแรก"_s, thai);
+            QTextBlockFormat after;
+            after.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+            c.setBlockFormat(after);
+            c.insertBlock(QTextBlockFormat(), thai);
+            c.insertText(u"หน้าสอง"_s, thai);
+            QTextBlockFormat before;
+            before.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.insertBlock(before, thai);
+            c.insertText(u"หน้าสาม"_s, thai);
+            break;
+        }
         case Content::LinesTabsAndEmptyParagraphs:
             c.insertText(u"a\tb"_s + QChar(QChar::LineSeparator) + u"c"_s, thai);
             c.insertBlock(QTextBlockFormat(), font(u"Tahoma"_s, 30));
@@ -210,6 +225,7 @@ void TestRtfWriter::roundTrip_data() {
     QTest::newRow("png picture") << Content::PngPicture;
     QTest::newRow("jpeg file") << Content::JpegFile;
     QTest::newRow("svg file") << Content::SvgFile;
+    QTest::newRow("page breaks") << Content::PageBreaks;
 }
 
 void TestRtfWriter::roundTrip() {
