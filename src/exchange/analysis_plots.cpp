@@ -1,5 +1,6 @@
 #include "exchange/analysis_plots.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -12,7 +13,16 @@ namespace {
 
 constexpr int kMargin = 36;
 
-QRect plotArea(const QRect& rect) { return rect.adjusted(kMargin + 8, kMargin / 2, -kMargin / 2, -kMargin); }
+// The band at the top that holds the title: one line of the painter's font with room around it.
+int titleHeight(const QPainter& painter) { return painter.fontMetrics().height() + 6; }
+
+QRect titleBand(const QPainter& painter, const QRect& rect) {
+    return QRect(rect.left(), rect.top(), rect.width(), titleHeight(painter));
+}
+
+QRect plotArea(const QPainter& painter, const QRect& rect) {
+    return rect.adjusted(kMargin + 8, titleHeight(painter) + 4, -kMargin / 2, -kMargin);
+}
 
 }  // namespace
 
@@ -33,9 +43,9 @@ void ScoreHistogram::paintEvent(QPaintEvent*) {
 void ScoreHistogram::render(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.fillRect(rect, Qt::white);
-    const QRect area = plotArea(rect);
+    const QRect area = plotArea(painter, rect);
     painter.setPen(Qt::black);
-    painter.drawText(rect.adjusted(0, 0, 0, -rect.height() + kMargin / 2), Qt::AlignCenter, u"การแจกแจงคะแนนรวม"_s);
+    painter.drawText(titleBand(painter, rect), Qt::AlignCenter, u"การแจกแจงคะแนนรวม"_s);
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
     const int bins = static_cast<int>(m_counts.size());
@@ -75,15 +85,14 @@ void DifficultyScatter::render(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect, Qt::white);
-    const QRect area = plotArea(rect);
+    const QRect area = plotArea(painter, rect);
     // P from 0 to 1 across, R from −1 to 1 up.
     auto at = [&](double p, double r) {
         return QPointF(area.left() + p * area.width(), area.bottom() - (r + 1.0) / 2.0 * area.height());
     };
     painter.fillRect(QRectF(at(0.2, 1.0), at(0.8, 0.2)), QColor(220, 240, 220));
     painter.setPen(Qt::black);
-    painter.drawText(rect.adjusted(0, 0, 0, -rect.height() + kMargin / 2), Qt::AlignCenter,
-                     u"ค่าความยาก (P) กับค่าอำนาจจำแนก (R)"_s);
+    painter.drawText(titleBand(painter, rect), Qt::AlignCenter, u"ค่าความยาก (P) กับค่าอำนาจจำแนก (R)"_s);
     painter.drawRect(area);
     painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     painter.drawLine(at(0.0, 0.0), at(1.0, 0.0));
@@ -100,7 +109,14 @@ void DifficultyScatter::render(QPainter& painter, const QRect& rect) const {
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(c, 3.5, 3.5);
         painter.setPen(Qt::black);
-        painter.drawText(c + QPointF(5, -3), point.label);
+        // The label stands above and right of its point, below it near the top of the plot and left of it near
+        // the right edge, so that it stays inside the plot.
+        const QFontMetricsF metrics(painter.font());
+        QPointF at = c + QPointF(5, -3);
+        if (at.y() - metrics.ascent() < area.top()) at.setY(c.y() + metrics.ascent() + 3);
+        if (at.x() + metrics.horizontalAdvance(point.label) > area.right())
+            at.setX(c.x() - 5 - metrics.horizontalAdvance(point.label));
+        painter.drawText(at, point.label);
     }
     painter.restore();
 }
