@@ -118,4 +118,28 @@ QString statisticText(double value) {
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
 
+namespace {
+
+// Hundredths of a value as shown with two decimals.
+long hundredths(double value) { return std::lround(value * 100.0); }
+
+}  // namespace
+
+QString difficultyBand(double p) {
+    const long h = hundredths(p);
+    if (h < 20) return QStringLiteral("ยากมาก");
+    if (h <= 80) return QStringLiteral("ดี");
+    if (h <= 94) return QStringLiteral("ง่าย");
+    return QStringLiteral("ง่ายมาก");
+}
+
+QString discriminationBand(const std::optional<double>& r) {
+    if (!r) return QStringLiteral("-");
+    const long h = hundredths(*r);
+    if (h >= 40) return QStringLiteral("ดีมาก");
+    if (h >= 30) return QStringLiteral("ดี");
+    if (h >= 20) return QStringLiteral("พอใช้");
+    return QStringLiteral("ควรปรับปรุง");
+}
+
 }  // namespace velloq

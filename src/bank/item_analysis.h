@@ -79,4 +79,11 @@ ItemAnalysis analyseItems(const AnalysisInput& input);
 // Text of a value as the bank stores it: two decimals ("0.45", "-0.10").
 QString statisticText(double value);
 
+// The usual Thai reading of a difficulty P, taken at two decimals as it is shown: "ยากมาก" below 0.20, "ดี" from
+// 0.20 to 0.80, "ง่าย" from 0.81 to 0.94, "ง่ายมาก" from 0.95.
+QString difficultyBand(double p);
+// The usual Thai reading of a discrimination R at two decimals: "ดีมาก" from 0.40, "ดี" from 0.30 to 0.39,
+// "พอใช้" from 0.20 to 0.29, "ควรปรับปรุง" below 0.20; "-" when there is no R.
+QString discriminationBand(const std::optional<double>& r);
+
 }  // namespace velloq

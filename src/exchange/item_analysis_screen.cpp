@@ -1,6 +1,7 @@
 #include "exchange/item_analysis_screen.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/print_surface.h"
 #include "platform/services.h"
+#include "sheets/xlsx_writer.h"
 #include "ui/named_widget.h"
 #include "ui/screen_host.h"
 #include "ui/screen_names.h"
@@ -55,14 +57,19 @@ QString itemNote(const ItemStatistics& item) {
 }
 
 QStringList headings() {
-    QStringList h{u"ข้อ"_s, u"ผู้สอบ"_s, u"P"_s, u"R"_s, u"r(pb)"_s};
+    QStringList h{u"ข้อ"_s, u"ผู้สอบ"_s, u"P"_s, u"ความยาก"_s, u"R"_s, u"อำนาจจำแนก"_s, u"r(pb)"_s};
     for (const QString& l : kLetters) h << l + u" (P / R)"_s;
     h << u"หมายเหตุ"_s;
     return h;
 }
 
 QStringList rowOf(const ItemStatistics& item) {
-    QStringList row{item.itemNumber, QString::number(item.examinees), QString::number(item.p, 'f', 2), value(item.r),
+    QStringList row{item.itemNumber,
+                    QString::number(item.examinees),
+                    QString::number(item.p, 'f', 2),
+                    difficultyBand(item.p),
+                    value(item.r),
+                    discriminationBand(item.r),
                     value(item.pointBiserial)};
     for (int k = 0; k < 5; ++k) row << choiceText(item, k);
     row << itemNote(item);
@@ -126,9 +133,10 @@ ItemAnalysisScreen::ItemAnalysisScreen(AppContext& context) : Screen(context, sc
     auto* buttons = new QHBoxLayout;
     QPushButton* print = named<QPushButton>(u"CommandPrint"_s, central, u"พิมพ์รายงาน"_s);
     QPushButton* pdf = named<QPushButton>(u"CommandPdf"_s, central, u"บันทึกเป็น PDF"_s);
+    QPushButton* xlsx = named<QPushButton>(u"CommandXlsx"_s, central, u"ส่งออก Excel"_s);
     QPushButton* write = named<QPushButton>(u"CommandWrite"_s, central, u"บันทึกค่าลงคลังข้อสอบ"_s);
     QPushButton* close = named<QPushButton>(u"CommandClose"_s, central, u"ปิด"_s);
-    for (QPushButton* b : {print, pdf, write, close}) buttons->addWidget(b);
+    for (QPushButton* b : {print, pdf, xlsx, write, close}) buttons->addWidget(b);
     column->addLayout(buttons);
     setCentralWidget(central);
     setMinimumSize(980, 700);
@@ -137,6 +145,7 @@ ItemAnalysisScreen::ItemAnalysisScreen(AppContext& context) : Screen(context, sc
     connect(write, &QPushButton::clicked, this, &ItemAnalysisScreen::writeBack);
     connect(print, &QPushButton::clicked, this, [this] { printReport(PrintOutput::Printer); });
     connect(pdf, &QPushButton::clicked, this, [this] { printReport(PrintOutput::Pdf); });
+    connect(xlsx, &QPushButton::clicked, this, &ItemAnalysisScreen::exportWorkbook);
     connect(close, &QPushButton::clicked, this, [this] { ctx().host->unload(formName()); });
 }
 
@@ -232,6 +241,36 @@ void ItemAnalysisScreen::fillReport(QTextDocument& document) const {
     }
     html += u"</table><p>"_s + kNote.toHtmlEscaped() + u"</p>"_s;
     document.setHtml(html);
+}
+
+std::vector<QStringList> ItemAnalysisScreen::reportRows() const {
+    std::vector<QStringList> rows{headings()};
+    for (const ItemStatistics& item : m_analysis->items) rows.push_back(rowOf(item));
+    const ExamStatistics& e = m_analysis->exam;
+    rows.push_back({});
+    rows.push_back({u"วิชา"_s, m_analysed.nameCode});
+    rows.push_back({u"ผลสอบระหว่างวันที่"_s, m_from->date().toString(u"dd/MM/yyyy"_s),
+                    m_to->date().toString(u"dd/MM/yyyy"_s)});
+    rows.push_back({u"ผู้สอบ"_s, QString::number(e.examinees)});
+    rows.push_back({u"จำนวนข้อ"_s, QString::number(e.items)});
+    rows.push_back({u"ค่าเฉลี่ย"_s, QString::number(e.mean, 'f', 2)});
+    rows.push_back({u"ส่วนเบี่ยงเบนมาตรฐาน"_s, QString::number(e.standardDeviation, 'f', 2)});
+    rows.push_back({u"ความเชื่อมั่น KR-20"_s, value(e.kr20)});
+    rows.push_back({u"ความคลาดเคลื่อนมาตรฐานของการวัด"_s, value(e.standardError)});
+    rows.push_back({u"กลุ่มสูง/ต่ำกลุ่มละ (คน)"_s, QString::number(e.groupSize)});
+    rows.push_back({kNote});
+    return rows;
+}
+
+void ItemAnalysisScreen::exportWorkbook() {
+    if (!m_analysis) return warn(u"ยังไม่ได้วิเคราะห์ กรุณาคลิก \"วิเคราะห์\" ก่อน"_s);
+    QString path = ctx().dialogs->saveFile(this, u"ส่งออกรายงานการวิเคราะห์ข้อสอบ"_s, u"สมุดงาน Excel (*.xlsx)"_s);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0) path += u".xlsx"_s;
+    XlsxSheet sheet{u"วิเคราะห์ข้อสอบ"_s, reportRows(), {}, true};
+    if (Status s = writeXlsx(path, sheet); !s) return warn(u"ส่งออกรายงานไม่ได้\n"_s + s.message());
+    ctx().dialogs->message(this, u"ส่งออกรายงานการวิเคราะห์ข้อสอบไปที่แฟ้ม %1 เรียบร้อยแล้ว"_s.arg(path), kTitle,
+                           Dialogs::Icon::Information);
 }
 
 void ItemAnalysisScreen::printReport(PrintOutput output) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "bank/item_analysis.h"
 #include "bank/subject.h"
@@ -34,6 +36,8 @@ class ItemAnalysisScreen : public Screen {
     void writeBack();
     // CommandPrint / CommandPdf.
     void printReport(PrintOutput output);
+    // CommandXlsx "ส่งออก Excel": the table of items and the figures of the exam as an .xlsx workbook.
+    void exportWorkbook();
 
     const std::optional<ItemAnalysis>& analysis() const { return m_analysis; }
     // The report as printed: the heading, the figures of the exam, the two plots and the table of items.
@@ -41,6 +45,8 @@ class ItemAnalysisScreen : public Screen {
 
   private:
     void showAnalysis();
+    // The rows of the exported workbook: the heading, one row per item, then the figures of the exam.
+    std::vector<QStringList> reportRows() const;
     void warn(const QString& text);
 
     QLineEdit* m_subject = nullptr;          // Text1

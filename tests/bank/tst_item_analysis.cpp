@@ -48,6 +48,34 @@ class TestItemAnalysis : public QObject {
         QVERIFY(near3(*a.exam.standardError, 0.952));
     }
 
+    // The bands at their edges, taken at the two decimals a value is shown with.
+    void bands_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("difficulty");
+        QTest::addColumn<QString>("discrimination");
+        QTest::newRow("0.00") << 0.0 << u"ยากมาก"_s << u"ควรปรับปรุง"_s;
+        QTest::newRow("0.194 shows 0.19") << 0.194 << u"ยากมาก"_s << u"ควรปรับปรุง"_s;
+        QTest::newRow("0.195 shows 0.20") << 0.195 << u"ดี"_s << u"พอใช้"_s;
+        QTest::newRow("0.29") << 0.29 << u"ดี"_s << u"พอใช้"_s;
+        QTest::newRow("0.30") << 0.30 << u"ดี"_s << u"ดี"_s;
+        QTest::newRow("0.39") << 0.39 << u"ดี"_s << u"ดี"_s;
+        QTest::newRow("0.40") << 0.40 << u"ดี"_s << u"ดีมาก"_s;
+        QTest::newRow("0.80") << 0.80 << u"ดี"_s << u"ดีมาก"_s;
+        QTest::newRow("0.81") << 0.81 << u"ง่าย"_s << u"ดีมาก"_s;
+        QTest::newRow("0.94") << 0.94 << u"ง่าย"_s << u"ดีมาก"_s;
+        QTest::newRow("0.95") << 0.95 << u"ง่ายมาก"_s << u"ดีมาก"_s;
+        QTest::newRow("1.00") << 1.0 << u"ง่ายมาก"_s << u"ดีมาก"_s;
+        QTest::newRow("-0.25") << -0.25 << u"ยากมาก"_s << u"ควรปรับปรุง"_s;
+    }
+    void bands() {
+        QFETCH(double, value);
+        QFETCH(QString, difficulty);
+        QFETCH(QString, discrimination);
+        QCOMPARE(difficultyBand(value), difficulty);
+        QCOMPARE(discriminationBand(value), discrimination);
+        QCOMPARE(discriminationBand(std::nullopt), u"-"_s);
+    }
+
     void itemFigures_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<double>("p");

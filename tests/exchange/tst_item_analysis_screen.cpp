@@ -18,6 +18,7 @@
 #include "platform/printing.h"
 #include "screenshot_check.h"
 #include "store/database.h"
+#include "sheets/workbook.h"
 #include "store/schema.h"
 #include "stored_attempts.h"
 #include "ui/screen_names.h"
@@ -106,11 +107,13 @@ class TestItemAnalysisScreen : public QObject {
         QCOMPARE(f.cell(3, 0), u"004"_s);
         QCOMPARE(f.cell(3, 1), u"12"_s);
         QCOMPARE(f.cell(3, 2), u"0.58"_s);
-        QCOMPARE(f.cell(3, 3), u"0.67"_s);
-        QCOMPARE(f.cell(3, 4), u"0.57"_s);
-        QCOMPARE(f.cell(3, 5), u"0.08 / 0.33 *"_s);  // choice ก: the flagged distractor
-        QCOMPARE(f.cell(3, 8), u"[0.58 / 0.67]"_s);  // choice ง: the correct one
-        QCOMPARE(f.cell(0, 10), QString());
+        QCOMPARE(f.cell(3, 3), u"ดี"_s);  // P from 0.20 to 0.80
+        QCOMPARE(f.cell(3, 4), u"0.67"_s);
+        QCOMPARE(f.cell(3, 5), u"ดีมาก"_s);  // R from 0.40
+        QCOMPARE(f.cell(3, 6), u"0.57"_s);
+        QCOMPARE(f.cell(3, 7), u"0.08 / 0.33 *"_s);  // choice ก: the flagged distractor
+        QCOMPARE(f.cell(3, 10), u"[0.58 / 0.67]"_s);  // choice ง: the correct one
+        QCOMPARE(f.cell(0, 12), QString());
         const QString summary = f.control<QLabel>(u"LabelSummary"_s)->text();
         QVERIFY2(summary.contains(u"ผู้สอบ 12 คน"_s) && summary.contains(u"KR-20 0.60"_s) &&
                      summary.contains(u"ค่าเฉลี่ย 2.42"_s) && summary.contains(u"ส่วนเบี่ยงเบนมาตรฐาน 1.50"_s),
@@ -152,7 +155,7 @@ class TestItemAnalysisScreen : public QObject {
         Fixture f;
         f.analyse(QDate(2026, 12, 9));
         QCOMPARE(f.cell(0, 1), u"9"_s);
-        QCOMPARE(f.cell(0, 10), u"ผู้สอบน้อยกว่า 10 คน ไม่บันทึก"_s);
+        QCOMPARE(f.cell(0, 12), u"ผู้สอบน้อยกว่า 10 คน ไม่บันทึก"_s);
         f.click(u"CommandWrite"_s);
         QVERIFY2(f.app.dialogs.lastMessage().startsWith(u"ไม่มีข้อที่บันทึกได้"_s), qPrintable(f.app.dialogs.lastMessage()));
         QVERIFY(f.field(u"001"_s, item::pbi1).isNull());
@@ -162,6 +165,35 @@ class TestItemAnalysisScreen : public QObject {
         f.click(u"CommandAnalyse"_s);
         QVERIFY2(f.app.dialogs.lastMessage().contains(u"ไม่มีผลสอบวิชา ค21101"_s),
                  qPrintable(f.app.dialogs.lastMessage()));
+        QVERIFY(f.app.dialogs.queueEmpty());
+    }
+
+    // The report to .xlsx, read back by the program's own reader: the heading, the items with their bands, the
+    // figures of the exam; before an analysis there is nothing to export.
+    void exportsTheReportToAWorkbook() {
+        Fixture f;
+        QVERIFY(f.app.show(screens::itemAnalysis));
+        f.click(u"CommandXlsx"_s);
+        QVERIFY(f.app.dialogs.lastMessage().startsWith(u"ยังไม่ได้วิเคราะห์"_s));
+        f.analyse(QDate(2026, 12, 31));
+        QTemporaryDir dir;
+        f.app.dialogs.answerSaveFile(dir.filePath(u"วิเคราะห์"_s));
+        f.click(u"CommandXlsx"_s);
+        const QString path = dir.filePath(u"วิเคราะห์.xlsx"_s);
+        QCOMPARE(f.app.dialogs.lastMessage(), u"ส่งออกรายงานการวิเคราะห์ข้อสอบไปที่แฟ้ม %1 เรียบร้อยแล้ว"_s.arg(path));
+        Result<Sheet> sheet = readWorkbookSheet(path, u"วิเคราะห์ข้อสอบ"_s);
+        QVERIFY2(sheet.isOk(), qPrintable(sheet.message()));
+        const std::vector<QStringList>& rows = sheet->rows;
+        QVERIFY(rows.size() > 14);
+        QCOMPARE(rows[0].value(3), u"ความยาก"_s);
+        QCOMPARE(rows[0].value(5), u"อำนาจจำแนก"_s);
+        QCOMPARE(rows[4].mid(0, 8), (QStringList{u"004"_s, u"12"_s, u"0.58"_s, u"ดี"_s, u"0.67"_s, u"ดีมาก"_s,
+                                                 u"0.57"_s, u"0.08 / 0.33 *"_s}));
+        QCOMPARE(rows[4].value(10), u"[0.58 / 0.67]"_s);
+        QVERIFY(rows[6].isEmpty());
+        QCOMPARE(rows[7], (QStringList{u"วิชา"_s, u"ค21101"_s}));
+        QCOMPARE(rows[9], (QStringList{u"ผู้สอบ"_s, u"12"_s}));
+        QCOMPARE(rows[13], (QStringList{u"ความเชื่อมั่น KR-20"_s, u"0.60"_s}));
         QVERIFY(f.app.dialogs.queueEmpty());
     }
 
