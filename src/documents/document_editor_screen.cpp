@@ -15,6 +15,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+#include <tuple>
+#include <utility>
+
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
@@ -92,23 +96,22 @@ DocumentEditorScreen::DocumentEditorScreen(AppContext& context) : Screen(context
         });
     }
 
-    auto* layoutFrame = named<QGroupBox>(u"Frame1"_s, central, u"รูปแบบ"_s);
-    auto* layoutRow = new QHBoxLayout(layoutFrame);
-    m_twoRows = named<QRadioButton>(u"Option1"_s, layoutFrame, u"2 แถว"_s);
-    m_fiveRows = named<QRadioButton>(u"Option2"_s, layoutFrame, u"5 แถว"_s);
-    layoutRow->addWidget(m_twoRows);
-    layoutRow->addWidget(m_fiveRows);
-    m_twoRows->setChecked(true);
-    buttons->addWidget(layoutFrame);
-
-    auto* labelFrame = named<QGroupBox>(u"Frame2"_s, central, u"ตัวเลือก"_s);
-    auto* labelRow = new QHBoxLayout(labelFrame);
-    m_thaiLabels = named<QRadioButton>(u"Option3"_s, labelFrame, u"ก ข ค"_s);
-    m_englishLabels = named<QRadioButton>(u"Option4"_s, labelFrame, u"A B C"_s);
-    labelRow->addWidget(m_thaiLabels);
-    labelRow->addWidget(m_englishLabels);
-    m_thaiLabels->setChecked(true);
-    buttons->addWidget(labelFrame);
+    // A small frame of two option buttons, the first one chosen.
+    auto optionPair = [&](const QString& frameName, const QString& title, std::array<QString, 4> options) {
+        auto* frame = named<QGroupBox>(frameName, central, title);
+        auto* row = new QHBoxLayout(frame);
+        auto* first = named<QRadioButton>(options[0], frame, options[1]);
+        auto* second = named<QRadioButton>(options[2], frame, options[3]);
+        row->addWidget(first);
+        row->addWidget(second);
+        first->setChecked(true);
+        buttons->addWidget(frame);
+        return std::pair{first, second};
+    };
+    std::tie(m_twoRows, m_fiveRows) =
+        optionPair(u"Frame1"_s, u"รูปแบบ"_s, {u"Option1"_s, u"2 แถว"_s, u"Option2"_s, u"5 แถว"_s});
+    std::tie(m_thaiLabels, m_englishLabels) =
+        optionPair(u"Frame2"_s, u"ตัวเลือก"_s, {u"Option3"_s, u"ก ข ค"_s, u"Option4"_s, u"A B C"_s});
     buttons->addStretch();
     column->addLayout(buttons);
 
