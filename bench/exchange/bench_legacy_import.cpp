@@ -29,7 +29,8 @@ const QString kKey = u"Lanterns"_s;
 QString fixture() {
     QStringList folders;
     if (!qEnvironmentVariableIsEmpty("VELLOQ_FIXTURES")) folders << qEnvironmentVariable("VELLOQ_FIXTURES");
-    folders << QStringLiteral(VELLOQ_SOURCE_DIR "/../shared/fixtures") << QStringLiteral(VELLOQ_SOURCE_DIR "/../../shared/fixtures");
+    folders << QStringLiteral(VELLOQ_SOURCE_DIR "/../shared/fixtures")
+            << QStringLiteral(VELLOQ_SOURCE_DIR "/../../shared/fixtures");
     for (const QString& f : folders)
         if (QFileInfo::exists(f + u"/book5-legacy.mdb"_s)) return f + u"/book5-legacy.mdb"_s;
     return QString();

@@ -25,10 +25,12 @@ const std::vector<AdminCommand>& adminCommands() {
 
 QString adminUsage() {
     QString text = u"วิธีใช้: velloq-admin [--data-dir โฟลเดอร์] คำสั่ง [ตัวเลือก]\n"_s;
-    for (const AdminCommand& c : adminCommands()) text += u"  %1\n                     %2\n"_s.arg(c.synopsis, c.summary);
-    text += u"  --data-dir โฟลเดอร์  ใช้ค่าตั้ง คลังข้อสอบ และโฟลเดอร์เนื้อหาข้อสอบในโฟลเดอร์นี้\n"
-            u"  --version          แสดงรุ่นของโปรแกรม แล้วจบ\n"
-            u"  -h, --help         แสดงวิธีใช้นี้ แล้วจบ\n"_s;
+    for (const AdminCommand& c : adminCommands())
+        text += u"  %1\n                     %2\n"_s.arg(c.synopsis, c.summary);
+    text +=
+        u"  --data-dir โฟลเดอร์  ใช้ค่าตั้ง คลังข้อสอบ และโฟลเดอร์เนื้อหาข้อสอบในโฟลเดอร์นี้\n"
+        u"  --version          แสดงรุ่นของโปรแกรม แล้วจบ\n"
+        u"  -h, --help         แสดงวิธีใช้นี้ แล้วจบ\n"_s;
     return text;
 }
 
@@ -65,8 +67,8 @@ Result<AdminRun::Store> AdminRun::openStore() {
     setPasswordHashCost(store.settings.passwordHashCost);
     QString error;
     if (!ensureFolders(store.settings, &error)) return Status::error(error);
-    const bool own = QFileInfo(store.settings.storeFile).absolutePath() ==
-                     QDir(store.settings.programFolder).absolutePath();
+    const bool own =
+        QFileInfo(store.settings.storeFile).absolutePath() == QDir(store.settings.programFolder).absolutePath();
     auto db = Database::open(store.settings.storeFile, store.settings.storePassword,
                              own ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing);
     if (!db) return db.status();

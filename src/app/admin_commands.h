@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +46,8 @@ class AdminRun {
         QHash<QString, QString> values;
         QSet<QString> flags;
     };
-    bool parse(const QStringList& valueOptions, const QStringList& flagOptions, Options* options, QString* problem) const;
+    bool parse(const QStringList& valueOptions, const QStringList& flagOptions, Options* options,
+               QString* problem) const;
 
     // The settings of the program folder (--data-dir, or the user's) and its store, opened as the program opens
     // it: the folders and a new store are made on first use, and an interrupted bank change is completed.

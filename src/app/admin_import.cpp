@@ -24,17 +24,18 @@ int runImportLegacy(AdminRun& run) {
     if (!holdings) return run.fail(holdings.message());
     const bool replace = options.flags.contains(u"--replace"_s);
     if (!holdings->isEmpty() && !replace)
-        return run.fail(u"คลังข้อสอบ %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ด้วยคลังข้อสอบเดิม ให้สั่งใหม่พร้อม --replace "
-                        u"(คลังข้อสอบปัจจุบันจะถูกสำรองไว้ก่อน) ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s
-                            .arg(store->settings.storeFile, holdings->describe()));
+        return run.fail(
+            u"คลังข้อสอบ %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ด้วยคลังข้อสอบเดิม ให้สั่งใหม่พร้อม --replace "
+            u"(คลังข้อสอบปัจจุบันจะถูกสำรองไว้ก่อน) ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(store->settings.storeFile,
+                                                                           holdings->describe()));
 
     LegacyImportOptions importOptions;
     importOptions.replaceConfirmed = replace;
     importOptions.backupFolder = store->settings.backupFolder();
     importOptions.storePassword = store->settings.storePassword;
     importOptions.now = QDateTime::currentDateTime();
-    Result<LegacyImportReport> report = importLegacyBank(bank, options.values.value(u"--mdb"_s),
-                                                         options.values.value(u"--content"_s), importOptions);
+    Result<LegacyImportReport> report =
+        importLegacyBank(bank, options.values.value(u"--mdb"_s), options.values.value(u"--content"_s), importOptions);
     if (!report) return run.fail(report.message());
     run.print(report->text());
     return kAdminOk;

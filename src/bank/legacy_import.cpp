@@ -34,10 +34,11 @@ Result<QString> backUpStore(Bank& bank, const LegacyImportOptions& options) {
     QDir folder(options.backupFolder);
     if (options.backupFolder.isEmpty() || (!folder.exists() && !QDir().mkpath(options.backupFolder)))
         return Status::error(backupmsg::backupFailed(u"สร้างโฟลเดอร์ %1 ไม่ได้"_s.arg(options.backupFolder)));
-    QFile::setPermissions(options.backupFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(options.backupFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QDateTime when = options.now.isValid() ? options.now : QDateTime::currentDateTime();
-    const QString target = folder.filePath(u"%1-before-import-%2.%3"_s.arg(
-        store.completeBaseName(), when.toString(u"yyyyMMdd-HHmmss"_s), store.suffix()));
+    const QString target = folder.filePath(
+        u"%1-before-import-%2.%3"_s.arg(store.completeBaseName(), when.toString(u"yyyyMMdd-HHmmss"_s), store.suffix()));
     if (Status s = copyStore(bank.store(), options.storePassword, target); !s) return s;
     return target;
 }
@@ -46,9 +47,8 @@ Result<QString> backUpStore(Bank& bank, const LegacyImportOptions& options) {
 QString passwordHash(const QVariant& clear, PasswordOwner owner, QStringList& skipped) {
     const QString text = clear.toString();
     if (!text.isEmpty()) return hashPassword(text);
-    skipped << (owner == PasswordOwner::Controller
-                    ? u"ตาราง password1: ไม่มีรหัสผ่านผู้ควบคุม จึงใช้รหัสผ่านที่มากับโปรแกรม"_s
-                    : u"ตาราง password1: ไม่มีรหัสผ่านผู้เข้าสอบ จึงใช้รหัสผ่านที่มากับโปรแกรม"_s);
+    skipped << (owner == PasswordOwner::Controller ? u"ตาราง password1: ไม่มีรหัสผ่านผู้ควบคุม จึงใช้รหัสผ่านที่มากับโปรแกรม"_s
+                                                   : u"ตาราง password1: ไม่มีรหัสผ่านผู้เข้าสอบ จึงใช้รหัสผ่านที่มากับโปรแกรม"_s);
     return hashPassword(deliveredPassword(owner));
 }
 
@@ -102,8 +102,7 @@ Result<LegacySource> readLegacyStore(const QString& mdbPath) {
 
 Result<std::vector<LegacyContentFile>> listLegacyContent(const QString& folder) {
     const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir())
-        return Status::error(u"ไม่พบโฟลเดอร์เนื้อหาข้อสอบเดิม %1"_s.arg(folder));
+    if (folder.isEmpty() || !info.isDir()) return Status::error(u"ไม่พบโฟลเดอร์เนื้อหาข้อสอบเดิม %1"_s.arg(folder));
     if (!info.isReadable()) return Status::error(u"ไม่มีสิทธิ์อ่านโฟลเดอร์เนื้อหาข้อสอบเดิม %1"_s.arg(folder));
     std::vector<LegacyContentFile> files;
     const QFileInfoList entries =
@@ -129,8 +128,9 @@ Result<LegacyImportReport> importLegacyTables(Bank& bank, const LegacySource& so
     Result<BankHoldings> holdings = bankHoldings(bank);
     if (!holdings) return holdings.status();
     if (!holdings->isEmpty() && !options.replaceConfirmed)
-        return Status::error(u"คลังข้อสอบนี้มีข้อมูลอยู่แล้ว (%1) จะนำคลังข้อสอบเดิมเข้ามาแทนได้เมื่อยืนยันการแทนที่เท่านั้น "
-                             u"จึงยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(holdings->describe()));
+        return Status::error(
+            u"คลังข้อสอบนี้มีข้อมูลอยู่แล้ว (%1) จะนำคลังข้อสอบเดิมเข้ามาแทนได้เมื่อยืนยันการแทนที่เท่านั้น "
+            u"จึงยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(holdings->describe()));
 
     LegacyPlan plan = planLegacyImport(source);
     LegacyImportReport out;
@@ -197,7 +197,8 @@ Result<LegacyImportReport> importLegacyTables(Bank& bank, const LegacySource& so
     for (size_t i = 0; i < content.size(); ++i) {
         const QByteArray* raw = load(i);
         if (!raw) {
-            out.skipped << u"แฟ้ม %1: อ่านไม่ได้ จึงไม่ได้คัดลอก (%2)"_s.arg(content[i].name, readWholeFile(content[i].path).message());
+            out.skipped << u"แฟ้ม %1: อ่านไม่ได้ จึงไม่ได้คัดลอก (%2)"_s.arg(content[i].name,
+                                                                     readWholeFile(content[i].path).message());
             continue;
         }
         if (Status s = change.stage(QDir(bank.contentFolder()).filePath(targetNames[i]), *raw, QString()); !s) return s;

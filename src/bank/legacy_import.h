@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <vector>
 
@@ -73,13 +72,13 @@ struct LegacyContentProblem {
 };
 
 struct LegacyImportReport {
-    std::vector<LegacyTableCount> tables;          // in the order the old store lists them
+    std::vector<LegacyTableCount> tables;  // in the order the old store lists them
     int filesCopied = 0;
-    std::vector<LegacyContentProblem> missing;     // content files the items name that are not there
+    std::vector<LegacyContentProblem> missing;         // content files the items name that are not there
     std::vector<LegacyContentProblem> undecipherable;  // not RTF when deciphered with the configured key
-    QStringList ruleBreaks;  // rows that break the bank's rules, what became of them (Thai)
-    QStringList skipped;     // tables, fields and files left out, with the reason (Thai)
-    QString backup;          // the copy of the store made before it was replaced, or ""
+    QStringList ruleBreaks;                            // rows that break the bank's rules, what became of them (Thai)
+    QStringList skipped;                               // tables, fields and files left out, with the reason (Thai)
+    QString backup;                                    // the copy of the store made before it was replaced, or ""
 
     const LegacyTableCount* count(const QString& table) const;
     // The whole report in Thai, one line per entry.

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSet>
-
 #include <cmath>
 
 #include "content/content_paths.h"
@@ -43,7 +42,8 @@ QVariant converted(const QVariant& v, ColumnKind kind) {
             if (type == QMetaType::Int || type == QMetaType::Bool) return v.toInt();
             bool ok = false;
             const double d = v.toString().trimmed().toDouble(&ok);
-            return ok && std::isfinite(d) && std::abs(d) < 2e9 ? QVariant(static_cast<int>(std::lround(d))) : QVariant();
+            return ok && std::isfinite(d) && std::abs(d) < 2e9 ? QVariant(static_cast<int>(std::lround(d)))
+                                                               : QVariant();
         }
         case ColumnKind::Decimal: {
             if (type == QMetaType::Double || type == QMetaType::Int) return v.toDouble();
@@ -117,10 +117,12 @@ class Planner {
                 planExam(t);
             } else if (name.size() == 6 && name.startsWith(u"class") && name.back() >= u'1' && name.back() <= u'6') {
                 planPlain(t, name, kResultByName);
-            } else if (const int subject = subjectNoOfTable(t.name); subject > 0 && t.name.compare(itemTableName(subject), Qt::CaseInsensitive) == 0) {
+            } else if (const int subject = subjectNoOfTable(t.name);
+                       subject > 0 && t.name.compare(itemTableName(subject), Qt::CaseInsensitive) == 0) {
                 planItems(t, subject);
             } else {
-                m_plan.skipped << u"ตาราง %1 (%2 ระเบียน): ไม่ใช่ตารางของคลังข้อสอบ จึงไม่ได้นำเข้า"_s.arg(t.name).arg(t.rows.size());
+                m_plan.skipped << u"ตาราง %1 (%2 ระเบียน): ไม่ใช่ตารางของคลังข้อสอบ จึงไม่ได้นำเข้า"_s.arg(t.name).arg(
+                    t.rows.size());
             }
         }
         // Report the tables in the order the old store lists them.
@@ -155,7 +157,8 @@ class Planner {
                 continue;
             }
             if (seen.contains(code.toInt())) {
-                m_plan.ruleBreaks << u"%1: รหัสวิชา %2 ซ้ำกับระเบียนก่อนหน้า จึงไม่ได้นำเข้า (เก็บระเบียนแรกไว้)"_s.arg(where).arg(code.toInt());
+                m_plan.ruleBreaks << u"%1: รหัสวิชา %2 ซ้ำกับระเบียนก่อนหน้า จึงไม่ได้นำเข้า (เก็บระเบียนแรกไว้)"_s.arg(where).arg(
+                    code.toInt());
                 continue;
             }
             seen.insert(code.toInt());
@@ -184,7 +187,8 @@ class Planner {
             const QString code = row[allstu1::stud_code].toString();
             if (row[allstu1::stud_code].isValid() && seen.contains(code)) {
                 m_plan.ruleBreaks << u"ตาราง allstu1 ระเบียนที่ %1: รหัสผู้สอบ %2 (%3) ซ้ำกับระเบียนก่อนหน้า จึงไม่ได้นำเข้า "
-                                     u"(เก็บระเบียนแรกไว้)"_s.arg(r + 1).arg(code, shown(row[allstu1::stud_name]));
+                                     u"(เก็บระเบียนแรกไว้)"_s.arg(r + 1)
+                                         .arg(code, shown(row[allstu1::stud_name]));
                 continue;
             }
             seen.insert(code);
@@ -212,7 +216,8 @@ class Planner {
         PlannedTable& to = add(def.name, def);
         std::vector<int> positions;
         for (size_t c = 0; c < from.columns.size(); ++c)
-            if (!kExamNamed.contains(from.columns[c].name, Qt::CaseInsensitive)) positions.push_back(static_cast<int>(c));
+            if (!kExamNamed.contains(from.columns[c].name, Qt::CaseInsensitive))
+                positions.push_back(static_cast<int>(c));
         for (size_t r = 0; r < from.rows.size() && r < 1; ++r) {
             QVariantList row;
             for (int p = 0; p < kExamPositions; ++p)
@@ -252,11 +257,13 @@ class Planner {
             QString padded = number;
             if (number.size() < 3) {
                 padded = number.rightJustified(3, u'0');
-                m_plan.ruleBreaks << u"%1: หมายเลขข้อ \"%2\" ไม่ใช่ตัวเลขสามหลัก จึงเก็บเป็น \"%3\""_s.arg(where, number, padded);
+                m_plan.ruleBreaks << u"%1: หมายเลขข้อ \"%2\" ไม่ใช่ตัวเลขสามหลัก จึงเก็บเป็น \"%3\""_s.arg(where, number,
+                                                                                                   padded);
                 row[item::no1] = padded;
             }
             if (seen.contains(padded)) {
-                m_plan.ruleBreaks << u"%1: หมายเลขข้อ %2 ซ้ำกับระเบียนก่อนหน้าในวิชาเดียวกัน จึงไม่ได้นำเข้า (เก็บระเบียนแรกไว้)"_s.arg(where, padded);
+                m_plan.ruleBreaks << u"%1: หมายเลขข้อ %2 ซ้ำกับระเบียนก่อนหน้าในวิชาเดียวกัน จึงไม่ได้นำเข้า (เก็บระเบียนแรกไว้)"_s.arg(
+                    where, padded);
                 continue;
             }
             seen.insert(padded);
@@ -268,7 +275,8 @@ class Planner {
 
     void noteContent(int subject, const QString& number, const QVariantList& row) {
         ItemContentNames names{subject, number, {}, {}};
-        for (int f : {int(item::stem), int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3), int(item::ans4)}) {
+        for (int f :
+             {int(item::stem), int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3), int(item::ans4)}) {
             const QString path = row[f].toString();
             if (!path.isEmpty()) names.enciphered << storedFileName(path);
         }

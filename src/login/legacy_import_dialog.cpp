@@ -29,11 +29,16 @@ const QString kTitle = u"นำเข้าคลังข้อสอบเด�
 
 QString stepText(LegacyImportStep step) {
     switch (step) {
-        case LegacyImportStep::Checking: return u"กำลังตรวจแฟ้มเนื้อหาข้อสอบ"_s;
-        case LegacyImportStep::Staging: return u"กำลังคัดลอกแฟ้มเนื้อหาข้อสอบ"_s;
-        case LegacyImportStep::Records: return u"กำลังบันทึกข้อมูลลงคลังข้อสอบ"_s;
-        case LegacyImportStep::Files: return u"กำลังจัดแฟ้มเนื้อหาข้อสอบเข้าที่"_s;
-        case LegacyImportStep::Done: break;
+        case LegacyImportStep::Checking:
+            return u"กำลังตรวจแฟ้มเนื้อหาข้อสอบ"_s;
+        case LegacyImportStep::Staging:
+            return u"กำลังคัดลอกแฟ้มเนื้อหาข้อสอบ"_s;
+        case LegacyImportStep::Records:
+            return u"กำลังบันทึกข้อมูลลงคลังข้อสอบ"_s;
+        case LegacyImportStep::Files:
+            return u"กำลังจัดแฟ้มเนื้อหาข้อสอบเข้าที่"_s;
+        case LegacyImportStep::Done:
+            break;
     }
     return u"นำเข้าเสร็จแล้ว"_s;
 }
@@ -98,9 +103,8 @@ LegacyImportDialog* importLegacyBankInteractively(QWidget* parent, AppContext& c
     const QString mdb = dialogs.openFile(parent, u"เลือกแฟ้มฐานข้อมูลคลังข้อสอบเดิม (book5.mdb)"_s,
                                          u"ฐานข้อมูล Access (*.mdb *.MDB);;ทุกแฟ้ม (*)"_s);
     if (mdb.isEmpty()) return nullptr;
-    const std::optional<QString> folder =
-        dialogs.input(parent, u"โฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบเดิม (emathpic)"_s, kTitle,
-                      QDir(QFileInfo(mdb).absolutePath()).filePath(u"emathpic"_s));
+    const std::optional<QString> folder = dialogs.input(parent, u"โฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบเดิม (emathpic)"_s, kTitle,
+                                                        QDir(QFileInfo(mdb).absolutePath()).filePath(u"emathpic"_s));
     if (!folder || folder->trimmed().isEmpty()) return nullptr;
 
     Result<BankHoldings> holdings = bankHoldings(bank);

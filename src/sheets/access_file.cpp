@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -48,21 +47,36 @@ QString objectName(const char* name) { return QString::fromUtf8(name, qstrnlen(n
 
 AccessType typeOf(int mdbType) {
     switch (mdbType) {
-        case MDB_BOOL: return AccessType::Boolean;
-        case MDB_BYTE: return AccessType::Byte;
-        case MDB_INT: return AccessType::Integer;
-        case MDB_LONGINT: return AccessType::LongInteger;
-        case MDB_MONEY: return AccessType::Currency;
-        case MDB_FLOAT: return AccessType::Single;
-        case MDB_DOUBLE: return AccessType::Double;
-        case MDB_DATETIME: return AccessType::DateTime;
-        case MDB_BINARY: return AccessType::Binary;
-        case MDB_TEXT: return AccessType::Text;
-        case MDB_OLE: return AccessType::Ole;
-        case MDB_MEMO: return AccessType::Memo;
-        case MDB_REPID: return AccessType::ReplicationId;
-        case MDB_NUMERIC: return AccessType::Numeric;
-        default: return AccessType::Other;
+        case MDB_BOOL:
+            return AccessType::Boolean;
+        case MDB_BYTE:
+            return AccessType::Byte;
+        case MDB_INT:
+            return AccessType::Integer;
+        case MDB_LONGINT:
+            return AccessType::LongInteger;
+        case MDB_MONEY:
+            return AccessType::Currency;
+        case MDB_FLOAT:
+            return AccessType::Single;
+        case MDB_DOUBLE:
+            return AccessType::Double;
+        case MDB_DATETIME:
+            return AccessType::DateTime;
+        case MDB_BINARY:
+            return AccessType::Binary;
+        case MDB_TEXT:
+            return AccessType::Text;
+        case MDB_OLE:
+            return AccessType::Ole;
+        case MDB_MEMO:
+            return AccessType::Memo;
+        case MDB_REPID:
+            return AccessType::ReplicationId;
+        case MDB_NUMERIC:
+            return AccessType::Numeric;
+        default:
+            return AccessType::Other;
     }
 }
 
@@ -80,7 +94,8 @@ QVariant typedValue(AccessType type, const char* data, int length) {
     if (length <= 0) return QVariant();
     const QString text = QString::fromUtf8(data, length);
     switch (type) {
-        case AccessType::Boolean: return QVariant(text.trimmed() == u"1"_s);
+        case AccessType::Boolean:
+            return QVariant(text.trimmed() == u"1"_s);
         case AccessType::Byte:
         case AccessType::Integer:
         case AccessType::LongInteger: {
@@ -91,14 +106,17 @@ QVariant typedValue(AccessType type, const char* data, int length) {
         case AccessType::Currency:
         case AccessType::Single:
         case AccessType::Double:
-        case AccessType::Numeric: return number(text);
+        case AccessType::Numeric:
+            return number(text);
         case AccessType::DateTime: {
             const QDateTime when = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
             return when.isValid() ? QVariant(QDateTime(when.date(), when.time(), Qt::UTC)) : QVariant(text);
         }
         case AccessType::Binary:
-        case AccessType::Ole: return QVariant(QByteArray(data, length));
-        default: return QVariant(text);
+        case AccessType::Ole:
+            return QVariant(QByteArray(data, length));
+        default:
+            return QVariant(text);
     }
 }
 
@@ -118,21 +136,36 @@ QStringList AccessTable::columnNames() const {
 
 QString accessTypeName(AccessType type) {
     switch (type) {
-        case AccessType::Boolean: return u"Boolean"_s;
-        case AccessType::Byte: return u"Byte"_s;
-        case AccessType::Integer: return u"Integer"_s;
-        case AccessType::LongInteger: return u"Long Integer"_s;
-        case AccessType::Currency: return u"Currency"_s;
-        case AccessType::Single: return u"Single"_s;
-        case AccessType::Double: return u"Double"_s;
-        case AccessType::DateTime: return u"DateTime"_s;
-        case AccessType::Binary: return u"Binary"_s;
-        case AccessType::Text: return u"Text"_s;
-        case AccessType::Ole: return u"OLE"_s;
-        case AccessType::Memo: return u"Memo"_s;
-        case AccessType::ReplicationId: return u"Replication ID"_s;
-        case AccessType::Numeric: return u"Numeric"_s;
-        case AccessType::Other: break;
+        case AccessType::Boolean:
+            return u"Boolean"_s;
+        case AccessType::Byte:
+            return u"Byte"_s;
+        case AccessType::Integer:
+            return u"Integer"_s;
+        case AccessType::LongInteger:
+            return u"Long Integer"_s;
+        case AccessType::Currency:
+            return u"Currency"_s;
+        case AccessType::Single:
+            return u"Single"_s;
+        case AccessType::Double:
+            return u"Double"_s;
+        case AccessType::DateTime:
+            return u"DateTime"_s;
+        case AccessType::Binary:
+            return u"Binary"_s;
+        case AccessType::Text:
+            return u"Text"_s;
+        case AccessType::Ole:
+            return u"OLE"_s;
+        case AccessType::Memo:
+            return u"Memo"_s;
+        case AccessType::ReplicationId:
+            return u"Replication ID"_s;
+        case AccessType::Numeric:
+            return u"Numeric"_s;
+        case AccessType::Other:
+            break;
     }
     return u"Unknown"_s;
 }
@@ -238,7 +271,8 @@ Result<AccessTable> AccessFile::readTable(const QString& tableName) const {
         for (size_t c = 0; c < n; ++c) {
             const int length = std::clamp(lengths[c], 0, static_cast<int>(kBindBytes));
             const int text = static_cast<int>(qstrnlen(buffers[c].data(), static_cast<size_t>(length)));
-            const bool binary = result.columns[c].type == AccessType::Binary || result.columns[c].type == AccessType::Ole;
+            const bool binary =
+                result.columns[c].type == AccessType::Binary || result.columns[c].type == AccessType::Ole;
             values << typedValue(result.columns[c].type, buffers[c].data(), binary ? length : text);
             lengths[c] = 0;
             buffers[c][0] = '\0';

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <vector>
 
@@ -23,8 +22,23 @@ inline constexpr qint64 kMaxAccessFileBytes = 256LL * 1024 * 1024;
 inline constexpr int kMaxAccessRecords = 200000;
 
 // The Access type of a column, as mdbtools names the kinds.
-enum class AccessType { Boolean, Byte, Integer, LongInteger, Currency, Single, Double, DateTime, Binary, Text, Ole,
-                        Memo, ReplicationId, Numeric, Other };
+enum class AccessType {
+    Boolean,
+    Byte,
+    Integer,
+    LongInteger,
+    Currency,
+    Single,
+    Double,
+    DateTime,
+    Binary,
+    Text,
+    Ole,
+    Memo,
+    ReplicationId,
+    Numeric,
+    Other
+};
 
 struct AccessColumn {
     QString name;

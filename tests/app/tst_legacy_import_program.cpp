@@ -125,8 +125,8 @@ class TestLegacyImportProgram : public QObject {
         app.state.choice_count = u"5"_s;
         app.show(screens::editItem);
         QCOMPARE(app.control<QLineEdit>(screens::editItem, u"Text1"_s)->text(), u"001"_s);
-        const QStringList boxes{u"RichTextBox1"_s, u"RichTextBox2"_s, u"RichTextBox3"_s, u"RichTextBox4"_s,
-                                u"RichTextBox5"_s, u"RichTextBox7"_s};
+        const QStringList boxes{u"RichTextBox1"_s, u"RichTextBox2"_s, u"RichTextBox3"_s,
+                                u"RichTextBox4"_s, u"RichTextBox5"_s, u"RichTextBox7"_s};
         QStringList texts;
         for (const QString& b : boxes) texts << app.control<RichTextBox>(screens::editItem, b)->text().trimmed();
         QVERIFY2(texts.contains(test::legacyStemWords(1, u"001"_s)), qPrintable(texts.join(u'|')));

@@ -48,10 +48,10 @@ class TestVelloqAdmin : public QObject {
         QTest::addColumn<QString>("problem");
         QTest::newRow("nothing") << QStringList{} << u"ต้องระบุคำสั่ง"_s;
         QTest::newRow("unknown command") << QStringList{u"import"_s} << u"ไม่รู้จักคำสั่ง import"_s;
-        QTest::newRow("no content folder") << QStringList{u"import-legacy"_s, u"--mdb"_s, u"a.mdb"_s}
-                                           << u"คำสั่ง import-legacy ต้องมี --content"_s;
-        QTest::newRow("option without value") << QStringList{u"import-legacy"_s, u"--mdb"_s}
-                                              << u"ตัวเลือก --mdb ต้องมีค่าตามหลัง"_s;
+        QTest::newRow("no content folder")
+            << QStringList{u"import-legacy"_s, u"--mdb"_s, u"a.mdb"_s} << u"คำสั่ง import-legacy ต้องมี --content"_s;
+        QTest::newRow("option without value")
+            << QStringList{u"import-legacy"_s, u"--mdb"_s} << u"ตัวเลือก --mdb ต้องมีค่าตามหลัง"_s;
         QTest::newRow("unknown option") << QStringList{u"import-legacy"_s, u"--force"_s} << u"ไม่รู้จักตัวเลือก --force"_s;
     }
 

@@ -1,9 +1,9 @@
 // A process that imports an old bank and kills itself at a given step, so that tests can check what a kill in the
 // middle of an import leaves behind.
 // Usage: legacy_import_child STORE PASSWORD CONTENT MDB OLD_CONTENT BACKUPS checking|staging|records|files STEP
-#include <QCoreApplication>
-
 #include <unistd.h>
+
+#include <QCoreApplication>
 
 #include "bank/bank.h"
 #include "bank/legacy_import.h"

@@ -211,14 +211,15 @@ class TestLegacyImport : public QObject {
         Bank bank(store.db(), store.settings().contentFolder(), kKey);
         LegacySource source;
         source.fileName = u"book5.mdb"_s;
-        source.tables.push_back(table(u"book"_s, {u"code"_s, u"name_code"_s, u"class"_s, u"tag1"_s, u"tag2"_s, u"tag3"_s},
+        source.tables.push_back(table(u"book"_s,
+                                      {u"code"_s, u"name_code"_s, u"class"_s, u"tag1"_s, u"tag2"_s, u"tag3"_s},
                                       {{1, u"ค1"_s, u"ม.1"_s, u"P"_s, u"T"_s, u"4"_s},
                                        {0, u"ศูนย์"_s, u"ม.1"_s, u"P"_s, u"T"_s, u"4"_s},
                                        {220, u"เกิน"_s, u"ม.1"_s, u"P"_s, u"T"_s, u"4"_s},
                                        {1, u"ซ้ำ"_s, u"ม.1"_s, u"P"_s, u"T"_s, u"4"_s}}));
-        source.tables.push_back(table(u"allstu1"_s, {u"stud_code"_s, u"stud_prename"_s, u"stud_name"_s, u"stud_no1"_s, u"stud_room"_s},
-                                      {{u"1"_s, u"นาย"_s, u"ก"_s, u"1"_s, u"ม.1"_s},
-                                       {u"1"_s, u"นาย"_s, u"ข"_s, u"2"_s, u"ม.1"_s}}));
+        source.tables.push_back(
+            table(u"allstu1"_s, {u"stud_code"_s, u"stud_prename"_s, u"stud_name"_s, u"stud_no1"_s, u"stud_room"_s},
+                  {{u"1"_s, u"นาย"_s, u"ก"_s, u"1"_s, u"ม.1"_s}, {u"1"_s, u"นาย"_s, u"ข"_s, u"2"_s, u"ม.1"_s}}));
         QStringList itemColumns;
         for (const ColumnDef& c : findTable(u"answer"_s)->columns) itemColumns << c.name;
         auto itemRow = [&](const QVariant& number, const QString& stem) {
@@ -228,10 +229,10 @@ class TestLegacyImport : public QObject {
             row[item::stem] = stem;
             return row;
         };
-        source.tables.push_back(table(u"answer"_s, itemColumns,
-                                      {itemRow(u"001"_s, u"แรก"_s), itemRow(u"001"_s, u"ซ้ำ"_s), itemRow(u"7"_s, u"เจ็ด"_s),
-                                       itemRow(u"1234"_s, u"ยาว"_s), itemRow(u"ก1"_s, u"ไม่ใช่ตัวเลข"_s),
-                                       itemRow(u"007"_s, u"ซ้ำหลังเติมศูนย์"_s)}));
+        source.tables.push_back(table(
+            u"answer"_s, itemColumns,
+            {itemRow(u"001"_s, u"แรก"_s), itemRow(u"001"_s, u"ซ้ำ"_s), itemRow(u"7"_s, u"เจ็ด"_s),
+             itemRow(u"1234"_s, u"ยาว"_s), itemRow(u"ก1"_s, u"ไม่ใช่ตัวเลข"_s), itemRow(u"007"_s, u"ซ้ำหลังเติมศูนย์"_s)}));
         source.tables.push_back(table(u"notes"_s, {u"x"_s}, {{u"?"_s}}));
 
         Result<LegacyImportReport> report = importLegacyTables(bank, source, {}, options(store, false));
@@ -337,8 +338,8 @@ class TestLegacyImport : public QObject {
         QCOMPARE(child.exitCode(), 3);  // killed itself where it was told
 
         // The next start completes a committed change and clears what an unfinished one left.
-        auto db = Database::open(store.settings().storeFile, store.settings().storePassword,
-                                 Database::OpenMode::Existing);
+        auto db =
+            Database::open(store.settings().storeFile, store.settings().storePassword, Database::OpenMode::Existing);
         QVERIFY2(db.isOk(), qPrintable(db.message()));
         QVERIFY(recoverBankChanges(*db.value(), content).isOk());
         const QString after = bankDump(*db.value(), content);
