@@ -13,6 +13,7 @@
 #include "bank/passwords.h"
 #include "bank/roster.h"
 #include "bank/stored_exam.h"
+#include "login/legacy_import_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "ui/named_widget.h"
@@ -85,6 +86,8 @@ void LoginScreen::buildMenus() {
     QAction* install = file->addAction(QStringLiteral("ติดตั้งฐานข้อมูล"), this, &LoginScreen::install);
     install->setObjectName(QStringLiteral("minstall"));
     install->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    QAction* legacy = file->addAction(QStringLiteral("นำเข้าคลังข้อสอบเดิม"), this, &LoginScreen::importLegacyBank);
+    legacy->setObjectName(QStringLiteral("mimportlegacy"));
     QAction* about = file->addAction(QStringLiteral("ผู้จัดทำโปรแกรม"), this,
                                      [this, host] { host->showOver(screens::about, this); });
     about->setObjectName(QStringLiteral("mabout"));
@@ -194,6 +197,10 @@ void LoginScreen::logIn() {
     m_password->clear();
     ctx().host->unload(formName());
     ctx().host->show(screens::mainMenu);
+}
+
+void LoginScreen::importLegacyBank() {
+    if (importLegacyBankInteractively(this, ctx())) onLoad();  // the imported bank's item-analysis file paths
 }
 
 void LoginScreen::install() {

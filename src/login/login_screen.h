@@ -19,6 +19,7 @@ public:
     void lookUpExaminee();  // Enter in the code box
     void logIn();           // Enter in the password box
     void install();         // creates the program's folders
+    void importLegacyBank();  // brings an old bank over (controllers)
 
 private:
     void buildMenus();

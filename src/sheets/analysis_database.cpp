@@ -1,13 +1,12 @@
 #include "sheets/analysis_database.h"
 
-#include <mdbtools.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <memory>
 
+#include "sheets/access_file.h"
 #include "sheets/workbook.h"
 
 namespace velloq {
@@ -16,10 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-constexpr int kMaxRecords = 100000;
-constexpr unsigned kMaxColumns = 255;  // the most fields an Access table can have
-constexpr size_t kBindBytes = 64 * 1024;
+constexpr qint64 kMaxFileBytes = kMaxAccessFileBytes;
 
 QString missingMessage(const QString& path) { return u"ไม่พบแฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ %1 กรุณาเลือกแฟ้มอื่น"_s.arg(path); }
 
@@ -27,126 +23,37 @@ QString damagedMessage(const QString& fileName, const QString& detail) {
     return u"อ่านแฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ %1 ไม่ได้: %2"_s.arg(fileName, detail);
 }
 
-QString tableMissingMessage(const QString& fileName, const QString& table) {
-    return u"ไม่พบตาราง \"%1\" ในแฟ้ม %2"_s.arg(table, fileName);
+Result<AccessFile> openMdb(const QByteArray& bytes, const QString& fileName) {
+    return AccessFile::open(bytes, fileName, u"แฟ้มฐานข้อมูลวิเคราะห์ข้อสอบ"_s);
 }
 
-// What the reading of an Access file relies on before mdbtools sees it: the file header of Jet 3/4 or ACE, a
-// whole number of pages and at least the pages that hold the header and the system catalogue.
-Status checkMdbHeader(const QByteArray& bytes, const QString& fileName) {
-    const QString notAccess = u"แฟ้มนี้ไม่ใช่ฐานข้อมูล Access (.mdb) หรือแฟ้มเสียหาย"_s;
-    if (bytes.size() < 0x20) return Status::error(damagedMessage(fileName, notAccess));
-    if (!bytes.startsWith(QByteArrayView("\x00\x01\x00\x00", 4)))
-        return Status::error(damagedMessage(fileName, notAccess));
-    const QByteArray signature = bytes.mid(4, 16);
-    if (signature != QByteArrayView("Standard Jet DB\0", 16) && signature != QByteArrayView("Standard ACE DB\0", 16))
-        return Status::error(damagedMessage(fileName, notAccess));
-    const int version = static_cast<unsigned char>(bytes[0x14]);
-    if (version > 5) return Status::error(damagedMessage(fileName, u"ไม่รู้จักรุ่นของแฟ้ม"_s));
-    const qint64 pageSize = version == 0 ? 2048 : 4096;
-    if (bytes.size() % pageSize != 0 || bytes.size() < 3 * pageSize)
-        return Status::error(damagedMessage(fileName, u"แฟ้มถูกตัดหรือเสียหาย"_s));
-    return Status::ok();
+// A typed value as the transfer shows it: numbers in the shortest form that reads back as the same number
+// ("0.07", not "0.07000000000000001"), a Null field as the empty text.
+QString valueText(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Double: {
+            const double v = value.toDouble();
+            return std::isfinite(v) ? QString::number(v, 'g', QLocale::FloatingPointShortest) : value.toString();
+        }
+        case QMetaType::Bool: return value.toBool() ? u"1"_s : u"0"_s;
+        case QMetaType::QDateTime: return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        case QMetaType::QByteArray: return QString();
+        default: return value.isValid() ? value.toString() : QString();
+    }
 }
 
-struct MdbClose {
-    void operator()(MdbHandle* h) const { mdb_close(h); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
-};
-
-// An open Access file over bytes that stay alive as long as it does.
-class MdbFile {
-  public:
-    MdbFile(QByteArray bytes, QString fileName) : m_bytes(std::move(bytes)), m_fileName(std::move(fileName)) {}
-
-    Status open() {
-        if (Status s = checkMdbHeader(m_bytes, m_fileName); !s) return s;
-        m_handle.reset(mdb_open_buffer(m_bytes.data(), static_cast<size_t>(m_bytes.size()), MDB_NOFLAGS));
-        if (!m_handle) return Status::error(damagedMessage(m_fileName, u"โครงสร้างของแฟ้มเสียหาย"_s));
-        if (!mdb_read_catalog(m_handle.get(), MDB_TABLE))
-            return Status::error(damagedMessage(m_fileName, u"อ่านรายชื่อตารางไม่ได้"_s));
-        mdb_set_bind_size(m_handle.get(), kBindBytes);
-        return Status::ok();
+Result<AnalysisTable> analysisTableOf(const AccessTable& typed) {
+    AnalysisTable result;
+    result.name = typed.name;
+    result.fieldCount = static_cast<int>(typed.columns.size());
+    result.fieldNames = typed.columnNames();
+    for (const QVariantList& row : typed.rows) {
+        QStringList values;
+        for (const QVariant& v : row) values << valueText(v);
+        result.records.push_back(std::move(values));
     }
-
-    QStringList tableNames() const {
-        QStringList names;
-        GPtrArray* catalog = m_handle->catalog;
-        for (guint i = 0; catalog && i < catalog->len; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-            if (entry->object_type != MDB_TABLE) continue;
-            const QString name = QString::fromUtf8(entry->object_name, qstrnlen(entry->object_name, MDB_MAX_OBJ_NAME));
-            if (name.startsWith(u"MSys"_s) || name.isEmpty()) continue;
-            names << name;
-        }
-        return names;
-    }
-
-    Result<AnalysisTable> read(const QString& tableName) {
-        MdbCatalogEntry* found = nullptr;
-        GPtrArray* catalog = m_handle->catalog;
-        for (guint i = 0; catalog && i < catalog->len && !found; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-            const QString name = QString::fromUtf8(entry->object_name, qstrnlen(entry->object_name, MDB_MAX_OBJ_NAME));
-            if (entry->object_type == MDB_TABLE && name == tableName && !name.startsWith(u"MSys"_s)) found = entry;
-        }
-        if (!found) return Status::error(tableMissingMessage(m_fileName, tableName));
-        std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(found));
-        if (!table) return Status::error(damagedMessage(m_fileName, u"อ่านตาราง \"%1\" ไม่ได้"_s.arg(tableName)));
-        GPtrArray* columns = mdb_read_columns(table.get());
-        if (!columns || table->num_cols == 0 || table->num_cols > kMaxColumns || columns->len != table->num_cols)
-            return Status::error(damagedMessage(m_fileName, u"อ่านฟิลด์ของตาราง \"%1\" ไม่ได้"_s.arg(tableName)));
-
-        AnalysisTable result;
-        result.name = tableName;
-        result.fieldCount = static_cast<int>(table->num_cols);
-        const size_t n = table->num_cols;
-        std::vector<std::vector<char>> buffers(n, std::vector<char>(kBindBytes + 1, '\0'));
-        std::vector<int> lengths(n, 0);
-        std::vector<int> types(n, 0);
-        for (size_t c = 0; c < n; ++c) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(columns, c));
-            result.fieldNames << QString::fromUtf8(column->name, qstrnlen(column->name, MDB_MAX_OBJ_NAME));
-            types[c] = column->col_type;
-            mdb_bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
-        }
-        mdb_rewind_table(table.get());
-        while (mdb_fetch_row(table.get())) {
-            if (static_cast<int>(result.records.size()) >= kMaxRecords)
-                return Status::error(
-                    damagedMessage(m_fileName, u"ตาราง \"%1\" มีระเบียนมากเกิน %2"_s.arg(tableName).arg(kMaxRecords)));
-            QStringList values;
-            for (size_t c = 0; c < n; ++c) {
-                const int length = std::clamp(lengths[c], 0, static_cast<int>(kBindBytes));
-                const QString text =
-                    QString::fromUtf8(buffers[c].data(), qstrnlen(buffers[c].data(), static_cast<size_t>(length)));
-                values << (types[c] == MDB_DOUBLE || types[c] == MDB_FLOAT ? shortestNumber(text) : text);
-                lengths[c] = 0;
-                buffers[c][0] = '\0';
-            }
-            result.records.push_back(std::move(values));
-        }
-        return result;
-    }
-
-    // mdbtools writes floating numbers with up to 16 significant digits; the boxes show the shortest text that
-    // means the same number.
-    static QString shortestNumber(const QString& text) {
-        QString plain = text.trimmed();
-        plain.replace(u',', u'.');
-        bool ok = false;
-        const double value = plain.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) return text;
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
-    }
-
-  private:
-    QByteArray m_bytes;
-    QString m_fileName;
-    std::unique_ptr<MdbHandle, MdbClose> m_handle;
-};
+    return result;
+}
 
 bool isAccessFile(const QString& path, const QByteArray& head) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -203,15 +110,17 @@ Result<AnalysisTable> readSheetTable(const QString& path, const QString& tableNa
 }  // namespace
 
 Result<QStringList> mdbTableNames(const QByteArray& bytes, const QString& fileName) {
-    MdbFile file(bytes, fileName);
-    if (Status s = file.open(); !s) return s;
-    return file.tableNames();
+    Result<AccessFile> file = openMdb(bytes, fileName);
+    if (!file) return file.status();
+    return file->tableNames();
 }
 
 Result<AnalysisTable> readMdbTable(const QByteArray& bytes, const QString& fileName, const QString& tableName) {
-    MdbFile file(bytes, fileName);
-    if (Status s = file.open(); !s) return s;
-    return file.read(tableName);
+    Result<AccessFile> file = openMdb(bytes, fileName);
+    if (!file) return file.status();
+    Result<AccessTable> typed = file->readTable(tableName);
+    if (!typed) return typed.status();
+    return analysisTableOf(*typed);
 }
 
 Result<QStringList> analysisTableNames(const QString& path) {
