@@ -62,7 +62,8 @@ bool renameOver(const QString& from, const QString& to) {
     return ::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
-// Writes the bytes to a new file, durably; on failure the file is gone and the reason is returned.
+// Writes the bytes to a new file (its data reaches the disk with the next flush of the folder's file system, see
+// flushFileSystem); on failure the file is gone and the reason is returned.
 Status writeNewFile(const QString& path, const QByteArray& bytes, const QString& shownName) {
     const QByteArray name = encoded(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -78,11 +79,21 @@ Status writeNewFile(const QString& path, const QByteArray& bytes, const QString&
         }
         done += n;
     }
-    if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error) return Status::ok();
     ::unlink(name.constData());
     return Status::error(fileErrorMessage(QStringLiteral("เขียน"), shownName, error));
+}
+
+// Makes every file written in the folder's file system durable with one call, however many there are (one fsync
+// per file makes a change of thousands of files wait on the disk thousands of times).
+Status flushFileSystem(const QString& folder) {
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), folder, errno));
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (!error) return Status::ok();
+    return Status::error(fileErrorMessage(QStringLiteral("เขียน"), folder, error));
 }
 
 // The name of the change a file of the content folder belongs to, or "" when it is no change's file.
@@ -306,6 +317,7 @@ Status BankChange::stage(const QString& finalPath, const QByteArray& content, co
     if (!key.isEmpty()) ItemCipher().apply(bytes, key);
     if (Status s = writeNewFile(temp, bytes, finalPath); !s) return s;
     m_ops.push_back({FileOp::Place, QString(), temp, finalPath});
+    m_unflushed = true;
     if (m_progress) m_progress(Stage::Staging, static_cast<int>(m_ops.size()), 0);
     return Status::ok();
 }
@@ -325,6 +337,11 @@ void BankChange::abandon() {
 }
 
 Status BankChange::commit(const std::function<Status()>& recordChanges) {
+    // The staged files are on the disk before any record names them.
+    if (m_unflushed) {
+        if (Status s = flushFileSystem(m_folder); !s) return s;
+        m_unflushed = false;
+    }
     qint64 id = 0;
     {
         Transaction tx(m_db);
@@ -352,6 +369,10 @@ Status BankChange::commit(const std::function<Status()>& recordChanges) {
                               {QString::fromUtf8(toJson(m_id, m_ops))});
             if (!s) return s;
             id = m_db.lastInsertRowId();
+        }
+        if (m_unflushed) {  // files the record changes staged
+            if (s = flushFileSystem(m_folder); !s) return s;
+            m_unflushed = false;
         }
         s = tx.commit();
         if (!s) return s;

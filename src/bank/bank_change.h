@@ -71,6 +71,7 @@ private:
     QString m_id;       // names the state file and the temporaries of this change
     int m_stateFd = -1;  // the locked state file
     int m_temps = 0;
+    bool m_unflushed = false;  // files staged since the last flush of the file system
     std::vector<FileOp> m_ops;
     Progress m_progress;
     bool m_committed = false;

@@ -103,9 +103,9 @@ LegacyImportDialog* importLegacyBankInteractively(QWidget* parent, AppContext& c
     const QString mdb = dialogs.openFile(parent, u"เลือกแฟ้มฐานข้อมูลคลังข้อสอบเดิม (book5.mdb)"_s,
                                          u"ฐานข้อมูล Access (*.mdb *.MDB);;ทุกแฟ้ม (*)"_s);
     if (mdb.isEmpty()) return nullptr;
-    const std::optional<QString> folder = dialogs.input(parent, u"โฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบเดิม (emathpic)"_s, kTitle,
-                                                        QDir(QFileInfo(mdb).absolutePath()).filePath(u"emathpic"_s));
-    if (!folder || folder->trimmed().isEmpty()) return nullptr;
+    const QString folder = dialogs.folder(parent, u"เลือกโฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบเดิม (emathpic)"_s,
+                                          QDir(QFileInfo(mdb).absolutePath()).filePath(u"emathpic"_s));
+    if (folder.trimmed().isEmpty()) return nullptr;
 
     Result<BankHoldings> holdings = bankHoldings(bank);
     if (!holdings) {
@@ -131,7 +131,7 @@ LegacyImportDialog* importLegacyBankInteractively(QWidget* parent, AppContext& c
             painted.restart();
         }
     };
-    Result<LegacyImportReport> report = importLegacyBank(bank, mdb, folder->trimmed(), options);
+    Result<LegacyImportReport> report = importLegacyBank(bank, mdb, folder.trimmed(), options);
     if (!report) {
         window->showReport(u"นำเข้าคลังข้อสอบเดิมไม่ได้"_s, report.message());
         dialogs.message(parent, report.message(), kTitle, Dialogs::Icon::Critical);

@@ -34,6 +34,8 @@ public:
                              const QString& folder = QString()) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& folder = QString()) = 0;
+    // A folder chooser opened on `start`; the chosen folder, or an empty string when cancelled.
+    virtual QString folder(QWidget* parent, const QString& title, const QString& start = QString()) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
     // The print dialog; true when the user chose to print.
@@ -50,6 +52,7 @@ public:
     std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
+    QString folder(QWidget* parent, const QString& title, const QString& start) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override;
     bool print(QWidget* parent, const QString& title) override;

@@ -69,6 +69,11 @@ std::optional<QString> QtDialogs::password(QWidget* parent, const QString& promp
     return dialog.textValue();
 }
 
+QString QtDialogs::folder(QWidget* parent, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, title, start,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) {
     return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "app_fixture.h"
 #include "bank/legacy_import.h"
 #include "bank/passwords.h"
@@ -72,11 +74,15 @@ class TestLegacyImportProgram : public QObject {
 
         app.dialogs.answerPassword(u"teacher"_s);
         app.dialogs.answerOpenFile(m_mdb);
-        app.dialogs.answerInput(oldContent());
+        app.dialogs.answerFolder(oldContent());
         triggerImport(app);
+        QVERIFY2(app.dialogs.failures().isEmpty(), qPrintable(app.dialogs.failures().join(u"|"_s)));
         QCOMPARE(app.dialogs.lastMessage(), u"นำเข้าคลังข้อสอบเดิมเรียบร้อยแล้ว"_s);
-        // The folder box offered the content folder beside the old store file.
-        QCOMPARE(app.dialogs.inputDefaults().last(), QFileInfo(m_mdb).absolutePath() + u"/emathpic"_s);
+        // The folder chooser opened on the content folder beside the old store file.
+        const auto folderChooser = std::find_if(app.dialogs.shown().begin(), app.dialogs.shown().end(),
+                                                [](const auto& d) { return d.kind == test::ScriptedDialogs::Kind::Folder; });
+        QVERIFY(folderChooser != app.dialogs.shown().end());
+        QCOMPARE(folderChooser->initial, QFileInfo(m_mdb).absolutePath() + u"/emathpic"_s);
         QCOMPARE(rowCount(app, u"book"_s), 2);
         QCOMPARE(rowCount(app, u"answer"_s), 5);
 
@@ -98,7 +104,7 @@ class TestLegacyImportProgram : public QObject {
         // the imported one.
         app.dialogs.answerPassword(u"teacher1"_s);
         app.dialogs.answerOpenFile(m_mdb);
-        app.dialogs.answerInput(oldContent());
+        app.dialogs.answerFolder(oldContent());
         app.dialogs.answerQuestion(false);
         triggerImport(app);
         const auto& shown = app.dialogs.shown();

@@ -42,6 +42,9 @@ class RecordingDialogs final : public Dialogs {
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override {
         return m_script.saveFile(parent, title, filter, folder);
     }
+    QString folder(QWidget* parent, const QString& title, const QString& start) override {
+        return m_script.folder(parent, title, start);
+    }
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override {
         m_fontInitial = initial;
         ++m_fontsShown;

@@ -71,6 +71,11 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString&
     return take(Kind::SaveFile, QStringLiteral("save file: ") + title).toString();
 }
 
+QString ScriptedDialogs::folder(QWidget*, const QString& title, const QString& start) {
+    m_shown.push_back({Kind::Folder, QString(), title, Icon::None, start});
+    return take(Kind::Folder, QStringLiteral("folder: ") + title).toString();
+}
+
 std::optional<QFont> ScriptedDialogs::font(QWidget*, const QFont&) {
     m_shown.push_back({Kind::Font, QString(), QString(), Icon::None});
     QVariant v = take(Kind::Font, QStringLiteral("font"));

@@ -18,14 +18,14 @@ namespace velloq::test {
 // Messages need no answer unless one is queued for them.
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Message, Question, Input, Password, OpenFile, SaveFile, Font, Color, Print };
+    enum class Kind { Message, Question, Input, Password, OpenFile, SaveFile, Folder, Font, Color, Print };
 
     struct Shown {
         Kind kind;
         QString text;
         QString title;
         Icon icon = Icon::None;
-        QString initial = {};  // the text an input box opened with
+        QString initial = {};  // the text an input box, or the folder a folder chooser, opened with
     };
 
     // Queue the answer for the next dialog of that kind.
@@ -36,6 +36,7 @@ public:
     void cancelPassword() { m_queue.push_back({Kind::Password, QVariant()}); }
     void answerOpenFile(const QString& path) { m_queue.push_back({Kind::OpenFile, path}); }
     void answerSaveFile(const QString& path) { m_queue.push_back({Kind::SaveFile, path}); }
+    void answerFolder(const QString& path) { m_queue.push_back({Kind::Folder, path}); }
     void answerFont(const QFont& f) { m_queue.push_back({Kind::Font, f}); }
     void answerColor(const QColor& c) { m_queue.push_back({Kind::Color, c}); }
     void answerPrint(bool ok) { m_queue.push_back({Kind::Print, ok}); }
@@ -55,6 +56,7 @@ public:
     std::optional<QString> password(QWidget* parent, const QString& prompt, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
+    QString folder(QWidget* parent, const QString& title, const QString& start) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override;
     bool print(QWidget* parent, const QString& title) override;
