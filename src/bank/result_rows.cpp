@@ -71,7 +71,7 @@ std::vector<int> shownOrder(const QVariant& stored) {
 }
 
 // How often a result is numbered again after another station stored the same attempt number first.
-constexpr int kAttemptTries = 20;
+constexpr int kAttemptTries = 100;
 
 // One examinee's results in one subject (the code and the subject compared ignoring the case of ASCII letters).
 Criteria resultsOf(const QString& code, const QString& subject) {

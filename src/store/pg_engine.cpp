@@ -162,7 +162,11 @@ PgEngine::Reply PgEngine::run(const QString& sql, const QVariantList& params) {
     held.reserve(static_cast<size_t>(params.size()));
     std::vector<const char*> values;
     for (const QVariant& v : params) {
-        if (!v.isValid() || v.isNull()) {
+        // Null, and a date or time that names none, are stored as Null (the server takes no empty date).
+        const bool noDate = (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
+                            (v.typeId() == QMetaType::QTime && !v.toTime().isValid()) ||
+                            (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid());
+        if (!v.isValid() || noDate) {
             values.push_back(nullptr);
             continue;
         }
@@ -298,7 +302,7 @@ QString PgEngine::knownMessage(const QString& detail) {
         return storemsg::serverUnreachable(QString(), QString());
     if (has("deadlock detected") || has("could not serialize") || has("lock timeout") || has("could not obtain lock"))
         return storemsg::busy();
-    if (has("no space left") || has("could not extend file")) return QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์ของเครื่องแม่ข่ายเต็ม");
+    if (has("no space left") || has("could not extend file")) return QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม (ที่เครื่องแม่ข่ายฐานข้อมูล)");
     if (has("permission denied")) return QStringLiteral("ผู้ใช้ของฐานข้อมูลบนเครื่องแม่ข่ายไม่มีสิทธิ์ทำรายการนี้");
     return QString();
 }
