@@ -183,6 +183,8 @@ QString serverLoginFailed(const QString& server, const QString& detail);
 QString serverGone();
 QString noServerDatabase(const QString& server, const QString& detail);
 QString notAServerBank(const QString& server);
+// A row would repeat a unique key (an examinee's attempt number in a subject) that another row holds.
+QString duplicateKey();
 }  // namespace storemsg
 
 }  // namespace velloq

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
 #include <vector>
 
@@ -17,7 +16,7 @@ namespace velloq {
 // their values; each engine turns them into its own markers. Only src/store sees this interface: the store's public
 // headers carry neither engine's types.
 class Engine {
-public:
+  public:
     enum class Kind { SqlCipher, PostgreSql };
     // Why the last statement failed, as far as the callers act on it.
     enum class Failure { None, UniqueViolation, Busy, ConnectionLost, Other };

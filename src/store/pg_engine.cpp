@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QTime>
-
 #include <climits>
 #include <cmath>
 
@@ -22,14 +21,21 @@ bool isBusy(const QByteArray& state) {
 
 QByteArray textOf(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+        case QMetaType::Bool:
+            return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
         case QMetaType::Double:
-        case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
-        case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
-        case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODate).toUtf8();
-        case QMetaType::QByteArray: return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
-        default: return value.toString().toUtf8();
+        case QMetaType::Float:
+            return QByteArray::number(value.toDouble(), 'g', 17);
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QTime:
+            return value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QByteArray:
+            return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
+        default:
+            return value.toString().toUtf8();
     }
 }
 
@@ -45,7 +51,8 @@ QVariant valueOf(const char* bytes, int length, ColumnKind kind, Oid type) {
         return out;
     }
     switch (kind) {
-        case ColumnKind::Text: return text;
+        case ColumnKind::Text:
+            return text;
         case ColumnKind::Integer: {
             bool ok = false;
             const qlonglong v = text.toLongLong(&ok);
@@ -91,17 +98,23 @@ Result<std::unique_ptr<PgEngine>> PgEngine::connect(const ServerSettings& server
     const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                      database = server.database.toUtf8(), user = server.user.toUtf8(),
                      sslmode = server.sslmode.toUtf8(), password = server.password.toUtf8();
-    std::vector<const char*> keys{"dbname", "port", "sslmode", "application_name", "client_encoding",
-                                  "connect_timeout"};
-    std::vector<const char*> values{database.constData(), port.constData(), sslmode.constData(), "velloq", "UTF8",
-                                    "10"};
-    if (!host.isEmpty()) keys.push_back("host"), values.push_back(host.constData());
-    if (!user.isEmpty()) keys.push_back("user"), values.push_back(user.constData());
-    if (!password.isEmpty()) keys.push_back("password"), values.push_back(password.constData());
+    std::vector<const char*> keys{"dbname",          "port",           "sslmode", "application_name",
+                                  "client_encoding", "connect_timeout"};
+    std::vector<const char*> values{
+        database.constData(), port.constData(), sslmode.constData(), "velloq", "UTF8", "10"};
+    auto add = [&keys, &values](const char* key, const QByteArray& value) {
+        if (value.isEmpty()) return;  // libpq's default: the local socket, the login name, ~/.pgpass
+        keys.push_back(key);
+        values.push_back(value.constData());
+    };
+    add("host", host);
+    add("user", user);
+    add("password", password);
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (!conn) return Result<std::unique_ptr<PgEngine>>::error(storemsg::serverUnreachable(server.display(), QString()));
+    if (!conn)
+        return Result<std::unique_ptr<PgEngine>>::error(storemsg::serverUnreachable(server.display(), QString()));
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
@@ -173,8 +186,8 @@ PgEngine::Reply PgEngine::run(const QString& sql, const QVariantList& params) {
         held.push_back(textOf(v));
         values.push_back(held.back().constData());
     }
-    Reply reply(PQexecParams(m_conn, text.constData(), static_cast<int>(values.size()), nullptr, values.data(),
-                             nullptr, nullptr, 0));
+    Reply reply(PQexecParams(m_conn, text.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                             nullptr, 0));
     const ExecStatusType status = reply ? PQresultStatus(reply.result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         m_changes = atoi(PQcmdTuples(reply.result));
@@ -221,7 +234,8 @@ Status PgEngine::select(const QString& sql, const QVariantList& params, const st
                 values.emplace_back();
                 continue;
             }
-            const ColumnKind kind = i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : ColumnKind::Text;
+            const ColumnKind kind =
+                i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : ColumnKind::Text;
             values.push_back(valueOf(PQgetvalue(r, n, i), PQgetlength(r, n, i), kind, types[static_cast<size_t>(i)]));
         }
         row(std::move(values));
@@ -237,24 +251,23 @@ Result<qint64> PgEngine::insert(const QString& sql, const QVariantList& params, 
     return m_lastInsertId;
 }
 
-void PgEngine::setBusyTimeout(int milliseconds) {
-    exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds), {});
-}
+void PgEngine::setBusyTimeout(int milliseconds) { exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds), {}); }
 
 QStringList PgEngine::tableNames() {
     QStringList out;
-    select(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.relname"),
-           {}, {}, [&out](std::vector<QVariant>&& r) { out << r[0].toString(); }, nullptr);
+    select(
+        QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.relname"),
+        {}, {}, [&out](std::vector<QVariant>&& r) { out << r[0].toString(); }, nullptr);
     return out;
 }
 
 Result<QStringList> PgEngine::columnNames(const QString& table) {
     QStringList out;
-    Status s = select(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
-                                     "AND NOT attisdropped ORDER BY attnum"),
-                      {quotedName(table)}, {}, [&out](std::vector<QVariant>&& r) { out << r[0].toString().toLower(); },
-                      nullptr);
+    Status s = select(
+        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                       "AND NOT attisdropped ORDER BY attnum"),
+        {quotedName(table)}, {}, [&out](std::vector<QVariant>&& r) { out << r[0].toString().toLower(); }, nullptr);
     if (!s) return s;
     out.removeAll(QStringLiteral("rowid"));
     return out;
@@ -262,11 +275,16 @@ Result<QStringList> PgEngine::columnNames(const QString& table) {
 
 QString PgEngine::columnType(ColumnKind kind) const {
     switch (kind) {
-        case ColumnKind::Integer: return QStringLiteral("bigint");
-        case ColumnKind::Decimal: return QStringLiteral("double precision");
-        case ColumnKind::Date: return QStringLiteral("date");
-        case ColumnKind::Time: return QStringLiteral("time(0)");
-        case ColumnKind::Text: break;
+        case ColumnKind::Integer:
+            return QStringLiteral("bigint");
+        case ColumnKind::Decimal:
+            return QStringLiteral("double precision");
+        case ColumnKind::Date:
+            return QStringLiteral("date");
+        case ColumnKind::Time:
+            return QStringLiteral("time(0)");
+        case ColumnKind::Text:
+            break;
     }
     // Texts sort and compare by their bytes, as in the file store, whatever the server's language settings.
     return QStringLiteral("text COLLATE \"C\"");
@@ -302,7 +320,9 @@ QString PgEngine::knownMessage(const QString& detail) {
         return storemsg::serverUnreachable(QString(), QString());
     if (has("deadlock detected") || has("could not serialize") || has("lock timeout") || has("could not obtain lock"))
         return storemsg::busy();
-    if (has("no space left") || has("could not extend file")) return QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม (ที่เครื่องแม่ข่ายฐานข้อมูล)");
+    if (has("no space left") || has("could not extend file"))
+        return QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม (ที่เครื่องแม่ข่ายฐานข้อมูล)");
+    if (has("duplicate key value")) return storemsg::duplicateKey();
     if (has("permission denied")) return QStringLiteral("ผู้ใช้ของฐานข้อมูลบนเครื่องแม่ข่ายไม่มีสิทธิ์ทำรายการนี้");
     return QString();
 }

@@ -13,7 +13,7 @@ namespace velloq {
 // in text form and the server reads them as the column's type; `?` markers become `$1`, `$2` ... here and nowhere
 // else.
 class PgEngine final : public Engine {
-public:
+  public:
     // Connects; a refused connection, a failed authentication or a missing database gives its Thai message.
     static Result<std::unique_ptr<PgEngine>> connect(const ServerSettings& server);
     ~PgEngine() override;
@@ -50,7 +50,7 @@ public:
     // The Thai words for one of libpq's or the server's usual error texts; empty when the text is none of them.
     static QString knownMessage(const QString& detail);
 
-private:
+  private:
     PgEngine(pg_conn* conn, ServerSettings server);
     // Runs a statement; the result (or nullptr after a failure, noted in m_lastError and m_failure).
     struct Reply;

@@ -17,13 +17,18 @@ void SqliteEngine::noteFailure(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_DONE:
-        case SQLITE_ROW: m_failure = Failure::None; return;
+        case SQLITE_ROW:
+            m_failure = Failure::None;
+            return;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: m_failure = Failure::Busy; return;
-        default: break;
+        case SQLITE_LOCKED:
+            m_failure = Failure::Busy;
+            return;
+        default:
+            break;
     }
     m_failure = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? Failure::UniqueViolation
-                                                                                      : Failure::Other;
+                                                                                     : Failure::Other;
 }
 
 Status SqliteEngine::exec(const QString& sql, const QVariantList& params) {
@@ -56,7 +61,9 @@ Status SqliteEngine::select(const QString& sql, const QVariantList& params, cons
         names->clear();
         for (int i = 0; i < n; ++i) *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
     }
-    auto kindOf = [&kinds](int i) { return i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : ColumnKind::Text; };
+    auto kindOf = [&kinds](int i) {
+        return i < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(i)] : ColumnKind::Text;
+    };
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<QVariant> values;
@@ -87,15 +94,17 @@ void SqliteEngine::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db,
 
 QStringList SqliteEngine::tableNames() {
     QStringList out;
-    select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}, {},
-           [&out](std::vector<QVariant>&& r) { out << r[0].toString(); }, nullptr);
+    select(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}, {},
+        [&out](std::vector<QVariant>&& r) { out << r[0].toString(); }, nullptr);
     return out;
 }
 
 Result<QStringList> SqliteEngine::columnNames(const QString& table) {
     QStringList out;
-    Status s = select(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table)), {}, {},
-                      [&out](std::vector<QVariant>&& r) { out << r[1].toString().toLower(); }, nullptr);
+    Status s = select(
+        QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table)), {}, {},
+        [&out](std::vector<QVariant>&& r) { out << r[1].toString().toLower(); }, nullptr);
     if (!s) return s;
     out.removeAll(QStringLiteral("rowid"));  // a column that names the row identity is not a field
     return out;
@@ -103,11 +112,14 @@ Result<QStringList> SqliteEngine::columnNames(const QString& table) {
 
 QString SqliteEngine::columnType(ColumnKind kind) const {
     switch (kind) {
-        case ColumnKind::Integer: return QStringLiteral("INTEGER");
-        case ColumnKind::Decimal: return QStringLiteral("NUMERIC");
+        case ColumnKind::Integer:
+            return QStringLiteral("INTEGER");
+        case ColumnKind::Decimal:
+            return QStringLiteral("NUMERIC");
         case ColumnKind::Text:
         case ColumnKind::Date:
-        case ColumnKind::Time: break;
+        case ColumnKind::Time:
+            break;
     }
     return QStringLiteral("TEXT");
 }
@@ -141,6 +153,7 @@ QString SqliteEngine::knownMessage(const QString& detail) {
     };
     for (const Known& k : known)
         if (detail == QString::fromUtf8(sqlite3_errstr(k.code))) return k.message;
+    if (detail.startsWith(QLatin1String("UNIQUE constraint failed"))) return storemsg::duplicateKey();
     return QString();
 }
 

@@ -8,7 +8,7 @@ namespace velloq {
 
 // The embedded engine: an SQLCipher file, encrypted with the store password.
 class SqliteEngine final : public Engine {
-public:
+  public:
     // Takes over an open connection.
     explicit SqliteEngine(sqlite3* db);
     ~SqliteEngine() override;
@@ -41,7 +41,7 @@ public:
     // The Thai words for one of the engine's own error texts; empty when the text is not one of its usual ones.
     static QString knownMessage(const QString& detail);
 
-private:
+  private:
     void noteFailure(int rc);
     sqlite3* m_db;
     Failure m_failure = Failure::None;

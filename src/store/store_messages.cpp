@@ -86,6 +86,9 @@ QString noServerDatabase(const QString& server, const QString& detail) {
                           .arg(server),
                       detail);
 }
+QString duplicateKey() {
+    return QStringLiteral("บันทึกไม่ได้ เพราะจะทำให้ข้อมูลที่ต้องไม่ซ้ำกันซ้ำกับที่บันทึกไว้แล้ว");
+}
 QString notAServerBank(const QString& server) {
     return QStringLiteral("ฐานข้อมูล %1 บนเครื่องแม่ข่ายมีตารางอื่นอยู่แล้ว และไม่ใช่ฐานข้อมูลคลังข้อสอบ").arg(server);
 }

@@ -4,7 +4,6 @@
 
 #include <QThread>
 #include <QtTest>
-
 #include <atomic>
 
 #include "bank/bank.h"
@@ -35,7 +34,7 @@ ResultRow attempt(const QString& code, int number) {
 class TestStationCounts : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // The same attempt number of one examinee in one subject is refused the second time, whatever the case of
     // the letters in the code; another examinee or another number is not.
     void anAttemptNumberIsStoredOnce() {
@@ -47,6 +46,7 @@ private slots:
         const Status twice = results.insert(0, attempt(QStringLiteral("AB01"), 1));
         QVERIFY(!twice.isOk());
         QVERIFY(store.db().lastFailedOnDuplicate());
+        QVERIFY2(twice.message().startsWith(storemsg::duplicateKey()), qPrintable(twice.message()));
         QVERIFY(results.insert(0, attempt(QStringLiteral("AB01"), 2)).isOk());
         QVERIFY(results.insert(0, attempt(QStringLiteral("ab02"), 1)).isOk());
         QVERIFY(results.insert(1, attempt(QStringLiteral("ab01"), 1)).isOk());  // another level's table

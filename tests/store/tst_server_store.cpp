@@ -16,8 +16,8 @@
 using namespace velloq;
 
 namespace {
-#define NEEDS_SERVER()                                                                          \
-    do {                                                                                        \
+#define NEEDS_SERVER()                                                                                    \
+    do {                                                                                                  \
         if (!test::onServer()) QSKIP("needs the PostgreSQL server: runs in tst_server_store_postgresql"); \
     } while (false)
 
@@ -39,15 +39,20 @@ int backendOf(Database& db) {
 class TestServerStore : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void markersAreNumbered_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("numbered");
-        QTest::newRow("none") << "SELECT 1" << "SELECT 1";
-        QTest::newRow("two") << "UPDATE t SET a = ? WHERE b = ?" << "UPDATE t SET a = $1 WHERE b = $2";
-        QTest::newRow("inside a text") << "SELECT '?', a FROM t WHERE b = ?" << "SELECT '?', a FROM t WHERE b = $1";
-        QTest::newRow("inside a name") << "SELECT \"a?\" FROM t WHERE b = ?" << "SELECT \"a?\" FROM t WHERE b = $1";
-        QTest::newRow("ten and more") << "VALUES (?,?,?,?,?,?,?,?,?,?,?)" << "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11)";
+        QTest::newRow("none") << "SELECT 1"
+                              << "SELECT 1";
+        QTest::newRow("two") << "UPDATE t SET a = ? WHERE b = ?"
+                             << "UPDATE t SET a = $1 WHERE b = $2";
+        QTest::newRow("inside a text") << "SELECT '?', a FROM t WHERE b = ?"
+                                       << "SELECT '?', a FROM t WHERE b = $1";
+        QTest::newRow("inside a name") << "SELECT \"a?\" FROM t WHERE b = ?"
+                                       << "SELECT \"a?\" FROM t WHERE b = $1";
+        QTest::newRow("ten and more") << "VALUES (?,?,?,?,?,?,?,?,?,?,?)"
+                                      << "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11)";
     }
     void markersAreNumbered() {
         QFETCH(QString, sql);
@@ -76,6 +81,59 @@ private slots:
         QVERIFY(!Database::parseServerLocation(QStringLiteral("/home/teacher/book5.db"), &back));
         // A password never travels in a location.
         QVERIFY(!Database::parseServerLocation(QStringLiteral("postgresql:host=a password=b"), &back));
+    }
+
+    // The engine is chosen in the settings file; an unknown one gives the store file and a warning that names it.
+    void theBackendIsChosenInTheSettings_data() {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("chosenPort");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("not given") << QString() << QString() << "sqlcipher" << 5432 << false;
+        QTest::newRow("store file") << "sqlcipher"
+                                    << "6000"
+                                    << "sqlcipher" << 6000 << false;
+        QTest::newRow("server") << "postgresql"
+                                << "6543"
+                                << "postgresql" << 6543 << false;
+        QTest::newRow("server, other spelling") << " PostgreSQL "
+                                                << ""
+                                                << "postgresql" << 5432 << false;
+        QTest::newRow("port out of range") << "postgresql"
+                                           << "70000"
+                                           << "postgresql" << 5432 << false;
+        QTest::newRow("unknown engine") << "mysql"
+                                        << "6543"
+                                        << "sqlcipher" << 6543 << true;
+    }
+    void theBackendIsChosenInTheSettings() {
+        QFETCH(QString, backend);
+        QFETCH(QString, port);
+        QFETCH(QString, chosen);
+        QFETCH(int, chosenPort);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        {
+            QSettings ini(dir.filePath(QStringLiteral("velloq.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("velloq/PrintFont"), QStringLiteral("Garuda"));
+            if (!backend.isNull()) ini.setValue(QStringLiteral("velloq/StoreBackend"), backend);
+            if (!port.isEmpty()) ini.setValue(QStringLiteral("postgresql/port"), port);
+            ini.setValue(QStringLiteral("postgresql/host"), QStringLiteral("lab-server"));
+            ini.setValue(QStringLiteral("postgresql/user"), QStringLiteral("teacher"));
+        }
+        const LoadedSettings loaded = loadSettings(dir.path());
+        QCOMPARE(loaded.settings.storeBackend, chosen);
+        QCOMPARE(loaded.settings.usesServer(), chosen == QLatin1String("postgresql"));
+        QCOMPARE(loaded.settings.server.port, chosenPort);
+        QCOMPARE(loaded.settings.server.host, QStringLiteral("lab-server"));
+        QCOMPARE(loaded.settings.server.user, QStringLiteral("teacher"));
+        QCOMPARE(loaded.settings.server.database, QStringLiteral("velloq"));
+        QCOMPARE(loaded.settings.server.sslmode, QStringLiteral("prefer"));
+        QVERIFY(loaded.settings.server.password.isEmpty());
+        QCOMPARE(loaded.settings.printFont, QStringLiteral("Garuda"));  // the rest of the file still counts
+        QCOMPARE(!loaded.warning.isEmpty(), warned);
+        if (warned) QVERIFY2(loaded.warning.contains(backend), qPrintable(loaded.warning));
     }
 
     // Nothing listens on the port: the teacher reads that the server cannot be reached and what to check.
@@ -158,7 +216,8 @@ private slots:
         {
             QFile f(passFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(s.port).arg(s.user, test::testServer().password).toUtf8());
+            f.write(
+                QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(s.port).arg(s.user, test::testServer().password).toUtf8());
         }
         QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QByteArray before = qgetenv("PGPASSFILE");
@@ -188,9 +247,10 @@ private slots:
                                                  {QStringLiteral("ความรู้ความจำ")});
         QVERIFY(!lost.isOk());
         QVERIFY2(lost.message().startsWith(storemsg::serverGone()), qPrintable(lost.message()));
-        QVERIFY(store.db().insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")},
-                                     {QStringLiteral("ความเข้าใจ")})
-                    .isOk());
+        QVERIFY(
+            store.db()
+                .insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ความเข้าใจ")})
+                .isOk());
         QVERIFY(backendOf(store.db()) != pid);
         QCOMPARE(other.value()->countRows(QStringLiteral("Osubject")), 1);
     }
@@ -210,7 +270,8 @@ private slots:
             QVERIFY(db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ก")})
                         .isOk());
             QVERIFY(other.value()->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {backendOf(db)}).isOk());
-            const Status s = db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ข")});
+            const Status s =
+                db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ข")});
             QVERIFY(!s.isOk());
             const Status c = tx.commit();
             QVERIFY(!c.isOk());
@@ -220,7 +281,8 @@ private slots:
         QCOMPARE(other.value()->countRows(QStringLiteral("Osubject")), 0);
         Transaction again(db);
         QVERIFY2(again.status().isOk(), qPrintable(again.status().message()));
-        QVERIFY(db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ค")}).isOk());
+        QVERIFY(
+            db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("ค")}).isOk());
         QVERIFY(again.commit().isOk());
         QCOMPARE(other.value()->countRows(QStringLiteral("Osubject")), 1);
     }
