@@ -184,8 +184,9 @@ LoadedSettings loadSettings(const QString& dataDir) {
     s.analysisDatabase = place("AnalysisDatabase", kAnalysisName);
     s.storeBackend = read("StoreBackend", s.storeBackend).trimmed().toLower();
     if (s.storeBackend != QLatin1String("sqlcipher") && s.storeBackend != QLatin1String("postgresql")) {
-        out.warning = QStringLiteral("ค่า StoreBackend=%1 ในแฟ้มค่าตั้งของโปรแกรม %2 ไม่ถูกต้อง (ใช้ได้เฉพาะ sqlcipher หรือ "
-                                     "postgresql) โปรแกรมจะใช้แฟ้มฐานข้อมูลในเครื่อง (sqlcipher) แทน")
+        out.warning = QStringLiteral(
+                          "ค่า StoreBackend=%1 ในแฟ้มค่าตั้งของโปรแกรม %2 ไม่ถูกต้อง (ใช้ได้เฉพาะ sqlcipher หรือ "
+                          "postgresql) โปรแกรมจะใช้แฟ้มฐานข้อมูลในเครื่อง (sqlcipher) แทน")
                           .arg(s.storeBackend, file);
         s.storeBackend = QStringLiteral("sqlcipher");
     }

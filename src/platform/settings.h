@@ -9,12 +9,12 @@ namespace velloq {
 // Where a bank kept on a PostgreSQL server is found. The password, when the settings file does not hold it, comes
 // from the user's ~/.pgpass; it is never passed on a command line nor written to a log.
 struct ServerSettings {
-    QString host;                            // server name or address, or the folder of its socket; empty: local
+    QString host;  // server name or address, or the folder of its socket; empty: local
     int port = 5432;
     QString database = QStringLiteral("velloq");
-    QString user;                            // empty: the user's login name
+    QString user;  // empty: the user's login name
     QString sslmode = QStringLiteral("prefer");
-    QString password;                        // empty: from ~/.pgpass (or the server asks for none)
+    QString password;  // empty: from ~/.pgpass (or the server asks for none)
 
     // "user@host:port/database" for messages; never the password.
     QString display() const;

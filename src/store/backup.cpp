@@ -61,7 +61,8 @@ Status copyStore(Database& source, const QString& password, const QString& targe
         const QByteArray key = password.toUtf8();
         sqlite3_key(copy, key.constData(), static_cast<int>(key.size()));
         // Both ends carry the same key, so the engine copies the enciphered pages as they are.
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", static_cast<SqliteEngine&>(source.engine()).handle(), "main");
+        sqlite3_backup* backup =
+            sqlite3_backup_init(copy, "main", static_cast<SqliteEngine&>(source.engine()).handle(), "main");
         if (backup) {
             do {
                 rc = sqlite3_backup_step(backup, -1);

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,7 +117,8 @@ public:
     Status query(const QString& sql, const QVariantList& params, const std::vector<ColumnKind>& kinds,
                  const std::function<void(std::vector<QVariant>&&)>& row);
     // Runs a fixed INSERT text and gives the identity of the new row, kept in the column `identity`.
-    Result<qint64> insert(const QString& sql, const QVariantList& params, const QString& identity = QStringLiteral("rowid"));
+    Result<qint64> insert(const QString& sql, const QVariantList& params,
+                          const QString& identity = QStringLiteral("rowid"));
     // The column definition of an identity column `name` for a table made outside the schema.
     QString identityColumn(const QString& name) const;
     qint64 lastInsertRowId() const;
@@ -130,7 +130,7 @@ public:
     // A WHERE clause (with its leading blank, or empty) for the criteria on the table; values go to params.
     Result<QString> whereClause(const TableDef& table, const Criteria& where, QVariantList* params) const;
 
-private:
+  private:
     Database(std::unique_ptr<Engine> engine, QString path, bool readOnly = false);
     // A statement may run: a server connection lost outside a transaction is opened again first.
     void prepareStatement();

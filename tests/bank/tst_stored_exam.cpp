@@ -150,11 +150,12 @@ private slots:
         QVERIFY(StoredExamRecord(bank).write(choiceExam(12, QStringLiteral("ก"))).isOk());
         // Each engine's words for a full disk, raised by a trigger of its own kind.
         if (test::onServer()) {
-            QVERIFY(store.db()
-                        .exec(QStringLiteral("CREATE FUNCTION refuse_exam() RETURNS trigger LANGUAGE plpgsql AS "
-                                             "'BEGIN RAISE EXCEPTION ''could not extend file: No space left on device'' "
-                                             "USING ERRCODE = ''53100''; END'"))
-                        .isOk());
+            QVERIFY(
+                store.db()
+                    .exec(QStringLiteral("CREATE FUNCTION refuse_exam() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "'BEGIN RAISE EXCEPTION ''could not extend file: No space left on device'' "
+                                         "USING ERRCODE = ''53100''; END'"))
+                    .isOk());
             QVERIFY(store.db()
                         .exec(QStringLiteral("CREATE TRIGGER refuse_exam BEFORE INSERT ON \"DOMEN\" FOR EACH ROW "
                                              "EXECUTE FUNCTION refuse_exam()"))

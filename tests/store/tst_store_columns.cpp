@@ -19,11 +19,12 @@ class TestStoreColumns : public QObject {
         Database& db = store.db();
         QVERIFY(db.exec(QStringLiteral("DROP TABLE result_answer")).isOk());
         // The table as the earlier version made it, with the row identity every table of the store has.
-        QVERIFY(db.exec(QStringLiteral("CREATE TABLE result_answer (%1, level INTEGER, std_code TEXT, std_subject TEXT, "
-                                       "tota INTEGER, position INTEGER, item_no TEXT, answer_key INTEGER, answer TEXT, "
-                                       "correct INTEGER)")
-                            .arg(db.identityColumn(QStringLiteral("rowid"))))
-                    .isOk());
+        QVERIFY(
+            db.exec(QStringLiteral("CREATE TABLE result_answer (%1, level INTEGER, std_code TEXT, std_subject TEXT, "
+                                   "tota INTEGER, position INTEGER, item_no TEXT, answer_key INTEGER, answer TEXT, "
+                                   "correct INTEGER)")
+                        .arg(db.identityColumn(QStringLiteral("rowid"))))
+                .isOk());
         QVERIFY(db.insertRow(QStringLiteral("result_answer"),
                              {QStringLiteral("level"), QStringLiteral("std_code"), QStringLiteral("item_no"),
                               QStringLiteral("answer")},

@@ -15,10 +15,10 @@ namespace velloq::test {
 // script wrote how to reach it. When the server could not be had, such a program says SKIP with the reason and
 // ends with code 77, which CTest reports as skipped.
 struct TestServer {
-    bool wanted = false;     // this run is against the server
-    QString skipReason;      // why it cannot be, when it cannot
-    ServerSettings server;   // its Unix socket, port and user; the database is set per store
-    QString password;        // the user's password, for connections over TCP (the socket needs none)
+    bool wanted = false;    // this run is against the server
+    QString skipReason;     // why it cannot be, when it cannot
+    ServerSettings server;  // its Unix socket, port and user; the database is set per store
+    QString password;       // the user's password, for connections over TCP (the socket needs none)
     int tcpPort() const { return server.port; }
 };
 const TestServer& testServer();
