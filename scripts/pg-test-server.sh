@@ -19,8 +19,14 @@ if [[ -z $command || -z $state ]]; then
     exit 2
 fi
 
+# The folder of initdb and pg_ctl: VELLOQ_PG_BINDIR when set (another layout, or none to try the missing case),
+# else pg_config's, else the newest of Debian's /usr/lib/postgresql/*/bin.
 find_bindir() {
     local dir
+    if [[ -n ${VELLOQ_PG_BINDIR:-} ]]; then
+        [[ -x $VELLOQ_PG_BINDIR/initdb && -x $VELLOQ_PG_BINDIR/pg_ctl ]] && echo "$VELLOQ_PG_BINDIR" && return 0
+        return 1
+    fi
     if command -v pg_config >/dev/null 2>&1; then
         dir=$(pg_config --bindir 2>/dev/null || true)
         if [[ -x $dir/initdb && -x $dir/pg_ctl ]]; then echo "$dir"; return 0; fi
@@ -46,6 +52,7 @@ as_server() {
 
 start() {
     mkdir -p "$state"
+    stop >/dev/null  # a server left by a run that was cut short
     rm -f "$state/unavailable" "$state/server.env" "$state/password"
     local bindir
     if ! bindir=$(find_bindir); then
