@@ -53,11 +53,11 @@ QString readOnlyChange() {
                           "(แฟ้มฐานข้อมูลหรือโฟลเดอร์ของแฟ้มไม่อนุญาตให้เขียน)");
 }
 QString engineError(const QString& detail) {
-    if (isThai(detail)) return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
-    // The engines' usual failures, recognised by their own wording of them.
+    // The engines' usual failures, recognised by their own wording of them (which may quote Thai values).
     QString known = SqliteEngine::knownMessage(detail);
     if (known.isEmpty()) known = PgEngine::knownMessage(detail);
     if (!known.isEmpty()) return withDetail(known, detail);
+    if (isThai(detail)) return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
     return withDetail(QStringLiteral("ฐานข้อมูลทำงานผิดพลาด ทำรายการนี้ไม่สำเร็จ"), detail);
 }
 QString serverUnreachable(const QString& server, const QString& detail) {
