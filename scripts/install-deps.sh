@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are missing.
+# Installs the Debian packages listed in packages.txt that are missing. Among them are libpq-dev and postgresql:
+# the tests run the store and bank tests a second time on a throwaway server of their own
+# (scripts/pg-test-server.sh), never on the cluster that Debian's postgresql package sets up.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")

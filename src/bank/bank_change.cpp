@@ -172,7 +172,8 @@ Journal fromJson(const QByteArray& text) {
 
 Status ensureJournal(Database& db) {
     return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"MSysVelloqJournal\" "
-                                  "(id INTEGER PRIMARY KEY, phase INTEGER NOT NULL, ops TEXT NOT NULL)"));
+                                  "(%1, phase INTEGER NOT NULL, ops TEXT NOT NULL)")
+                       .arg(db.identityColumn(QStringLiteral("id"))));
 }
 
 // Phase 1: every source to its temporary name. Nothing takes a final name in this phase, so a source that is
@@ -364,11 +365,11 @@ Status BankChange::commit(const std::function<Status()>& recordChanges) {
                 return Status::error(
                     QStringLiteral("เขียนแฟ้มในโฟลเดอร์ %1 ไม่ได้ เพราะ%2").arg(m_folder, fileErrorReason(error)));
             s = ensureJournal(m_db);
-            if (s)
-                s = m_db.exec(QStringLiteral("INSERT INTO \"MSysVelloqJournal\" (phase, ops) VALUES (1, ?)"),
-                              {QString::fromUtf8(toJson(m_id, m_ops))});
             if (!s) return s;
-            id = m_db.lastInsertRowId();
+            auto added = m_db.insert(QStringLiteral("INSERT INTO \"MSysVelloqJournal\" (phase, ops) VALUES (1, ?)"),
+                                     {QString::fromUtf8(toJson(m_id, m_ops))}, QStringLiteral("id"));
+            if (!added) return added.status();
+            id = added.value();
         }
         if (m_unflushed) {  // files the record changes staged
             if (s = flushFileSystem(m_folder); !s) return s;

@@ -133,11 +133,11 @@ Result<PickRecord> SubjectItems::changePick(const QString& number, int step, con
     before.found = true;
     before.lastpick = r.field(item::lastpick);
     before.pickcount = r.field(item::pickcount);
-    const int count = before.pickcount.isNull() ? 0 : before.pickcount.toInt();
-    Status s = r.edit();
-    if (s) s = r.setField(item::lastpick, lastpick.isNull() ? QVariant() : lastpick);
-    if (s) s = r.setField(item::pickcount, count + step);
-    if (s) s = r.update();
+    // The count is added to in the store itself, so that two stations picking the same item both count.
+    const Criteria theItem{equals(kNo1, number)};
+    Status s = db.updateRows(m_subject.table(), {QStringLiteral("lastpick")},
+                             {lastpick.isNull() ? QVariant() : lastpick}, theItem);
+    if (s) s = db.addToField(m_subject.table(), QStringLiteral("pickcount"), step, theItem);
     if (s) s = tx.commit();
     if (!s) return Result<PickRecord>(s);
     return before;

@@ -70,46 +70,57 @@ std::vector<int> shownOrder(const QVariant& stored) {
     return out;
 }
 
-// Table names come from the schema (class1 … class6), never from outside input.
-QString quoted(const QString& table) { return u'"' + table + u'"'; }
+// How often a result is numbered again after another station stored the same attempt number first.
+constexpr int kAttemptTries = 100;
+
+// One examinee's results in one subject (the code and the subject compared ignoring the case of ASCII letters).
+Criteria resultsOf(const QString& code, const QString& subject) {
+    return {equals(QStringLiteral("std_code"), code), equals(QStringLiteral("std_subject"), subject)};
+}
 }  // namespace
 
 Result<int> ResultTables::store(int levelIndex, ResultRow row, const std::vector<AttemptAnswer>& answers) {
     auto table = tableOf(levelIndex);
     if (!table) return table.status();
     Database& db = m_bank.store();
-    // The transaction takes the write lock before the highest number is read: a second station waits for it.
-    Transaction tx(db);
-    if (!tx.status()) return tx.status();
-    int highest = 0;
-    Status s = db.query(QStringLiteral("SELECT max(tota) FROM %1 WHERE std_code = ? COLLATE NOCASE AND std_subject = ? COLLATE NOCASE").arg(quoted(table.value())),
-                        {row.code, row.subject}, [&](const QVariantList& r) { highest = r[0].toInt(); });
-    if (!s) return s;
-    row.attempt = highest + 1;
-    if (Status i = insert(levelIndex, row); !i) return i;
-    for (const AttemptAnswer& a : answers) {
-        if (Status i = db.insertRow(QStringLiteral("result_answer"), kAnswerFields,
-                                    {levelIndex, row.code, row.subject, row.attempt, a.position, a.itemNumber,
-                                     a.key, a.answer, a.correct ? 1 : 0, shownText(a.shown)});
-            !i)
+    // The attempt is numbered one above the highest stored. Two stations may read the same highest number at once
+    // (on the server; the store file's write lock lets one station at a time): the unique key refuses the second
+    // row, and that station numbers its attempt again.
+    for (int tries = 1;; ++tries) {
+        Transaction tx(db);
+        if (!tx.status()) return tx.status();
+        auto highest = db.maxOf(table.value(), QStringLiteral("tota"), resultsOf(row.code, row.subject));
+        if (!highest) return highest.status();
+        row.attempt = highest.value().toInt() + 1;
+        if (Status i = insert(levelIndex, row); !i) {
+            if (db.lastFailedOnDuplicate() && tries < kAttemptTries) continue;
             return i;
+        }
+        for (const AttemptAnswer& a : answers) {
+            if (Status i = db.insertRow(QStringLiteral("result_answer"), kAnswerFields,
+                                        {levelIndex, row.code, row.subject, row.attempt, a.position, a.itemNumber,
+                                         a.key, a.answer, a.correct ? 1 : 0, shownText(a.shown)});
+                !i)
+                return i;
+        }
+        if (Status c = tx.commit(); !c) return c;
+        return row.attempt;
     }
-    if (Status c = tx.commit(); !c) return c;
-    return row.attempt;
 }
 
 Result<std::vector<AttemptAnswer>> ResultTables::answersOf(int levelIndex, const QString& code, const QString& subject,
                                                            int attempt) const {
+    Criteria which = resultsOf(code, subject);
+    which.push_back(equals(QStringLiteral("level"), levelIndex));
+    which.push_back(equals(QStringLiteral("tota"), attempt));
+    auto rs = m_bank.store().openTable(QStringLiteral("result_answer"), which, {QStringLiteral("position")});
+    if (!rs) return rs.status();
     std::vector<AttemptAnswer> out;
-    Status s = m_bank.store().query(
-        QStringLiteral("SELECT position, item_no, answer_key, answer, correct, shown FROM result_answer "
-                       "WHERE level = ? AND std_code = ? COLLATE NOCASE AND std_subject = ? COLLATE NOCASE AND tota = ? "
-                       "ORDER BY position"),
-        {levelIndex, code, subject, attempt}, [&](const QVariantList& r) {
-            out.push_back({r[0].toInt(), r[1].toString(), r[2].toInt(), r[3].toString(), r[4].toInt() != 0,
-                           shownOrder(r[5])});
-        });
-    if (!s) return s;
+    for (RecordSet& r = *rs.value(); !r.eof(); r.moveNext()) {
+        out.push_back({r.field(QStringLiteral("position")).toInt(), r.text(QStringLiteral("item_no")),
+                       r.field(QStringLiteral("answer_key")).toInt(), r.text(QStringLiteral("answer")),
+                       r.field(QStringLiteral("correct")).toInt() != 0, shownOrder(r.field(QStringLiteral("shown")))});
+    }
     return out;
 }
 
@@ -118,19 +129,16 @@ Result<bool> ResultTables::setObjectiveSummary(int levelIndex, const QString& co
     auto table = tableOf(levelIndex);
     if (!table) return table.status();
     Database& db = m_bank.store();
-    Status s = db.exec(QStringLiteral("UPDATE %1 SET std_objective = ? WHERE std_code = ? COLLATE NOCASE AND std_subject = ? COLLATE NOCASE "
-                                      "AND tota = ?")
-                           .arg(quoted(table.value())),
-                       {summary, code, subject, attempt});
-    if (!s) return s;
+    Criteria which = resultsOf(code, subject);
+    which.push_back(equals(QStringLiteral("tota"), attempt));
+    if (Status s = db.updateRows(table.value(), {QStringLiteral("std_objective")}, {summary}, which); !s) return s;
     return db.changes() > 0;
 }
 
 Result<int> ResultTables::countOf(int levelIndex, const QString& code, const QString& subject) const {
     auto table = tableOf(levelIndex);
     if (!table) return table.status();
-    const int n = m_bank.store().countRows(table.value(), {equals(QStringLiteral("std_code"), code),
-                                                           equals(QStringLiteral("std_subject"), subject)});
+    const int n = m_bank.store().countRows(table.value(), resultsOf(code, subject));
     if (n < 0) return Result<int>::error(storemsg::engineError(m_bank.store().lastError()));
     return n;
 }
@@ -155,7 +163,7 @@ Result<int> ResultTables::removeOf(int levelIndex, const QString& code, const QS
     Database& db = m_bank.store();
     Transaction tx(db);
     if (!tx.status()) return tx.status();
-    const Criteria who{equals(QStringLiteral("std_code"), code), equals(QStringLiteral("std_subject"), subject)};
+    const Criteria who = resultsOf(code, subject);
     if (Status s = db.deleteRows(table.value(), who); !s) return s;
     const int removed = db.changes();
     Criteria answers = who;

@@ -109,7 +109,30 @@ void writeDefaults(const Settings& s, bool withProgramFolder) {
     restrictToOwner(s.settingsFile, true);
 }
 
+// The [postgresql] group: host, port, database, user, sslmode and, when the owner keeps it here, password.
+void readServer(QSettings& ini, ServerSettings* server) {
+    const QString group = QStringLiteral("postgresql/");
+    auto read = [&](const char* key, const QString& fallback) {
+        const QString v = ini.value(group + QLatin1String(key)).toString().trimmed();
+        return v.isEmpty() ? fallback : v;
+    };
+    server->host = read("host", server->host);
+    bool ok = false;
+    const int port = read("port", QString()).toInt(&ok);
+    if (ok && port > 0 && port < 65536) server->port = port;
+    server->database = read("database", server->database);
+    server->user = read("user", server->user);
+    server->sslmode = read("sslmode", server->sslmode);
+    server->password = ini.value(group + QStringLiteral("password")).toString();
+}
+
 }  // namespace
+
+QString ServerSettings::display() const {
+    QString out = user.isEmpty() ? QString() : user + u'@';
+    out += host.isEmpty() ? QStringLiteral("localhost") : host;
+    return out + u':' + QString::number(port) + u'/' + database;
+}
 
 QString Settings::contentFolder() const {
     return contentPath.isEmpty() ? QDir(programFolder).filePath(kContentName) : contentPath;
@@ -159,7 +182,15 @@ LoadedSettings loadSettings(const QString& dataDir) {
     s.storeFile = place("StoreFile", kStoreName);
     s.contentPath = place("ContentFolder", kContentName);
     s.analysisDatabase = place("AnalysisDatabase", kAnalysisName);
-    s.storeBackend = read("StoreBackend", s.storeBackend);
+    s.storeBackend = read("StoreBackend", s.storeBackend).trimmed().toLower();
+    if (s.storeBackend != QLatin1String("sqlcipher") && s.storeBackend != QLatin1String("postgresql")) {
+        out.warning = QStringLiteral(
+                          "ค่า StoreBackend=%1 ในแฟ้มค่าตั้งของโปรแกรม %2 ไม่ถูกต้อง (ใช้ได้เฉพาะ sqlcipher หรือ "
+                          "postgresql) โปรแกรมจะใช้แฟ้มฐานข้อมูลในเครื่อง (sqlcipher) แทน")
+                          .arg(s.storeBackend, file);
+        s.storeBackend = QStringLiteral("sqlcipher");
+    }
+    readServer(ini, &s.server);
     s.storePassword = read("StorePassword", s.storePassword);
     s.contentKey = read("ContentKey", s.contentKey);
     s.printFont = read("PrintFont", s.printFont);

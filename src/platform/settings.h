@@ -6,12 +6,27 @@
 
 namespace velloq {
 
+// Where a bank kept on a PostgreSQL server is found. The password, when the settings file does not hold it, comes
+// from the user's ~/.pgpass; it is never passed on a command line nor written to a log.
+struct ServerSettings {
+    QString host;  // server name or address, or the folder of its socket; empty: local
+    int port = 5432;
+    QString database = QStringLiteral("velloq");
+    QString user;  // empty: the user's login name
+    QString sslmode = QStringLiteral("prefer");
+    QString password;  // empty: from ~/.pgpass (or the server asks for none)
+
+    // "user@host:port/database" for messages; never the password.
+    QString display() const;
+};
+
 // Program-wide settings, read from an INI file that only its owner can read. The store file, the content folder
 // and the analysis database are kept in the file relative to the program folder when they lie inside it, so a
 // copied program folder uses its own files; here they are absolute paths.
 struct Settings {
     QString programFolder;     // holds the store, the content folder and the backups
-    QString storeBackend;      // "sqlcipher" (embedded store file)
+    QString storeBackend;      // "sqlcipher" (embedded store file, the default) or "postgresql" (a server)
+    ServerSettings server;     // the server, for "postgresql"
     QString storeFile;         // the encrypted store
     QString storePassword;     // key of the store file
     QString contentKey;        // key of the enciphered item content files
@@ -23,6 +38,8 @@ struct Settings {
 
     QString contentFolder() const;  // contentPath, or programFolder/emathpic
     QString backupFolder() const;   // programFolder/backups
+
+    bool usesServer() const { return storeBackend == QLatin1String("postgresql"); }
 
     static QString defaultStorePassword();
     static QString defaultContentKey();

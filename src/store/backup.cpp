@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "store/database.h"
+#include "store/sqlite_engine.h"
 #include "store/sqlite_util.h"
 
 namespace velloq {
@@ -45,6 +46,9 @@ QList<StoreBackup> listBackups(const QString& folder, const QString& storeFile) 
 }
 
 Status copyStore(Database& source, const QString& password, const QString& target) {
+    if (source.engine().kind() != Engine::Kind::SqlCipher)
+        return Status::error(backupmsg::backupFailed(
+            QStringLiteral("ฐานข้อมูลบนเครื่องแม่ข่ายสำรองข้อมูลด้วยเครื่องมือของเครื่องแม่ข่ายเอง ไม่ใช่แฟ้มของโปรแกรมนี้")));
     if (QFileInfo::exists(target)) return Status::error(backupmsg::backupFailed(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว").arg(shown(target))));
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);  // left by a copy that was cut short
@@ -57,7 +61,8 @@ Status copyStore(Database& source, const QString& password, const QString& targe
         const QByteArray key = password.toUtf8();
         sqlite3_key(copy, key.constData(), static_cast<int>(key.size()));
         // Both ends carry the same key, so the engine copies the enciphered pages as they are.
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source.handle(), "main");
+        sqlite3_backup* backup =
+            sqlite3_backup_init(copy, "main", static_cast<SqliteEngine&>(source.engine()).handle(), "main");
         if (backup) {
             do {
                 rc = sqlite3_backup_step(backup, -1);
@@ -85,6 +90,8 @@ Status copyStore(Database& source, const QString& password, const QString& targe
 }
 
 Result<bool> makeDailyBackup(Database& store, const QString& password, const QString& folder, QDate today) {
+    // A bank on a server is backed up by the server's own tools (pg_dump), not by copying a file.
+    if (store.isServer()) return false;
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             return Result<bool>::error(backupmsg::backupFailed(QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(shown(folder))));

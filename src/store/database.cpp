@@ -9,77 +9,12 @@
 
 #include "platform/password_hash.h"
 #include "store/delivered_passwords.h"
+#include "store/pg_engine.h"
 #include "store/record_set.h"
+#include "store/sqlite_engine.h"
 #include "store/sqlite_util.h"
 
 namespace velloq {
-
-namespace storemsg {
-
-namespace {
-// The engine's text as a detail under a Thai message.
-QString withDetail(const QString& message, const QString& detail) {
-    if (detail.isEmpty()) return message;
-    return message + QStringLiteral("\nรายละเอียดจากระบบฐานข้อมูล: ") + detail;
-}
-
-bool isThai(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; });
-}
-}  // namespace
-
-QString missingFile(const QString& path) {
-    return QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1\nกรุณาตรวจสอบที่ตั้งของแฟ้มในค่าตั้งของโปรแกรม").arg(path);
-}
-QString wrongPasswordOrDamaged(const QString& path) {
-    return QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ รหัสผ่านของฐานข้อมูลไม่ถูกต้อง หรือแฟ้มเสียหาย\n"
-                          "กรุณาตรวจสอบรหัสผ่านในค่าตั้งของโปรแกรม ถ้ารหัสผ่านถูกต้อง ให้ใช้แฟ้มสำรองของฐานข้อมูล")
-        .arg(path);
-}
-QString damagedFile(const QString& path) {
-    return QStringLiteral("แฟ้มฐานข้อมูล %1 เสียหาย อ่านข้อมูลไม่ได้\nกรุณาใช้แฟ้มสำรองของฐานข้อมูล").arg(path);
-}
-QString notAStore(const QString& path) {
-    return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลคลังข้อสอบที่เข้ารหัสไว้").arg(path);
-}
-QString cannotCreate(const QString& path, const QString& detail) {
-    return withDetail(QStringLiteral("สร้างแฟ้มฐานข้อมูล %1 ไม่ได้").arg(path), detail);
-}
-QString busy() {
-    return QStringLiteral("ฐานข้อมูลกำลังถูกใช้งานโดยโปรแกรมอื่นหรือเครื่องอื่น รอแล้วก็ยังไม่ว่าง\n"
-                          "กรุณาลองใหม่อีกครั้งในอีกสักครู่");
-}
-QString readOnly(const QString& path) {
-    return QStringLiteral("แฟ้มฐานข้อมูล %1 หรือโฟลเดอร์ที่เก็บแฟ้มนี้ไม่อนุญาตให้เขียน\n"
-                          "โปรแกรมจะเปิดฐานข้อมูลแบบอ่านอย่างเดียว ดูข้อมูลได้ แต่บันทึกการเปลี่ยนแปลงไม่ได้")
-        .arg(path);
-}
-QString readOnlyChange() {
-    return QStringLiteral("บันทึกการเปลี่ยนแปลงไม่ได้ เพราะฐานข้อมูลเปิดแบบอ่านอย่างเดียว\n"
-                          "(แฟ้มฐานข้อมูลหรือโฟลเดอร์ของแฟ้มไม่อนุญาตให้เขียน)");
-}
-QString engineError(const QString& detail) {
-    if (isThai(detail)) return QStringLiteral("ฐานข้อมูลทำงานผิดพลาด: %1").arg(detail);
-    // The engine's usual failures, recognised by its own wording of them.
-    struct Known {
-        int code;
-        QString message;
-    };
-    const Known known[] = {
-        {SQLITE_BUSY, busy()},
-        {SQLITE_LOCKED, busy()},
-        {SQLITE_READONLY, readOnlyChange()},
-        {SQLITE_FULL, QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม")},
-        {SQLITE_IOERR, QStringLiteral("อ่านหรือเขียนแฟ้มฐานข้อมูลในดิสก์ไม่ได้")},
-        {SQLITE_CORRUPT, QStringLiteral("แฟ้มฐานข้อมูลเสียหาย กรุณาใช้แฟ้มสำรองของฐานข้อมูล")},
-        {SQLITE_NOTADB, QStringLiteral("แฟ้มฐานข้อมูลเสียหาย หรือรหัสผ่านของฐานข้อมูลไม่ถูกต้อง")},
-        {SQLITE_CANTOPEN, QStringLiteral("เปิดแฟ้มฐานข้อมูลไม่ได้")},
-    };
-    for (const Known& k : known)
-        if (detail == QString::fromUtf8(sqlite3_errstr(k.code))) return withDetail(k.message, detail);
-    return withDetail(QStringLiteral("ฐานข้อมูลทำงานผิดพลาด ทำรายการนี้ไม่สำเร็จ"), detail);
-}
-}  // namespace storemsg
 
 namespace {
 
@@ -98,48 +33,34 @@ FileShape inspect(const QString& path) {
     return FileShape::Plausible;
 }
 
-QString sqlTypeOf(ColumnKind kind) {
-    switch (kind) {
-        case ColumnKind::Integer: return QStringLiteral("INTEGER");
-        case ColumnKind::Decimal: return QStringLiteral("NUMERIC");
-        case ColumnKind::Text:
-        case ColumnKind::Date:
-        case ColumnKind::Time: break;
-    }
-    return QStringLiteral("TEXT");
+QString noField(const QString& field, const QString& table) {
+    return storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(field, table));
+}
+QString noTable(const QString& table) { return storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)); }
+
+// The schema's spelling of a field of the table, quoted; empty when the table has no such field.
+QString fieldOf(const TableDef& table, const QString& field) {
+    const int ord = table.ordinalOf(field);
+    return ord < 0 ? QString() : quotedName(table.columns[static_cast<size_t>(ord)].name);
 }
 
-QString whereClause(const TableDef& table, const Criteria& where, QVariantList* params, QString* error) {
+// The unique key of a table, as an index both engines keep: texts ignoring the case of ASCII letters.
+Status createUniqueKey(Database& db, const TableDef& t) {
+    if (t.uniqueKey.isEmpty()) return Status::ok();
     QStringList parts;
-    for (const Criterion& c : where) {
-        const int ord = table.ordinalOf(c.field);
-        if (ord < 0) {
-            *error = storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(c.field, table.name));
-            return QString();
-        }
-        const ColumnDef& column = table.columns[static_cast<size_t>(ord)];
-        const QString f = sqlite::quoted(column.name);
-        const QString collate = column.kind == ColumnKind::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
-        switch (c.op) {
-            case Compare::IsNull: parts << f + QStringLiteral(" IS NULL"); continue;
-            case Compare::NotNull: parts << f + QStringLiteral(" IS NOT NULL"); continue;
-            case Compare::Equal: parts << f + QStringLiteral(" = ?") + collate; break;
-            case Compare::NotEqual: parts << f + QStringLiteral(" <> ?") + collate; break;
-            case Compare::Less: parts << f + QStringLiteral(" < ?") + collate; break;
-            case Compare::LessOrEqual: parts << f + QStringLiteral(" <= ?") + collate; break;
-            case Compare::Greater: parts << f + QStringLiteral(" > ?") + collate; break;
-            case Compare::GreaterOrEqual: parts << f + QStringLiteral(" >= ?") + collate; break;
-        }
-        params->append(c.value);
-    }
-    if (parts.isEmpty()) return QString();
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    for (const QString& f : t.uniqueKey)
+        parts << db.engine().foldedKey(fieldOf(t, f), t.columns[static_cast<size_t>(t.ordinalOf(f))].kind);
+    return db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(quotedName(t.name + QStringLiteral("_key")), quotedName(t.name), parts.join(u',')));
 }
 
 Status createTable(Database& db, const TableDef& t) {
     QStringList cols;
-    for (const ColumnDef& c : t.columns) cols << sqlite::quoted(c.name) + u' ' + sqlTypeOf(c.kind);
-    return db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlite::quoted(t.name), cols.join(QStringLiteral(", "))));
+    if (const QString identity = db.engine().rowIdentityColumn(); !identity.isEmpty()) cols << identity;
+    for (const ColumnDef& c : t.columns) cols << quotedName(c.name) + u' ' + db.engine().columnType(c.kind);
+    Status s = db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(t.name), cols.join(QStringLiteral(", "))));
+    if (s) s = createUniqueKey(db, t);
+    return s;
 }
 
 // Adds the tables that later versions brought and a store of an earlier version lacks, all in one transaction.
@@ -163,36 +84,59 @@ Status addMissingColumns(Database& db) {
     std::vector<std::pair<const TableDef*, const ColumnDef*>> missing;
     for (const TableDef& t : storeTables()) {
         if (!t.addedOnOpen) continue;
-        QStringList present;
-        // Table names come from the schema, never from outside input.
-        Status s = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(sqlite::quoted(t.name)), {},
-                            [&](const QVariantList& r) { present << r.value(1).toString().toLower(); });
-        if (!s) return s;
-        if (present.isEmpty()) continue;
+        auto present = db.engine().columnNames(t.name);
+        if (!present) return present.status();
+        if (present.value().isEmpty()) continue;
         for (const ColumnDef& c : t.columns)
-            if (!present.contains(c.name.toLower())) missing.emplace_back(&t, &c);
+            if (!present.value().contains(c.name.toLower())) missing.emplace_back(&t, &c);
     }
     if (missing.empty()) return Status::ok();
     Transaction tx(db);
     if (!tx.status()) return tx.status();
     for (const auto& [t, c] : missing)
         if (Status s = db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                   .arg(sqlite::quoted(t->name), sqlite::quoted(c->name), sqlTypeOf(c->kind)));
+                                   .arg(quotedName(t->name), quotedName(c->name), db.engine().columnType(c->kind)));
             !s)
             return s;
     return tx.commit();
 }
 
-}  // namespace
-
-Database::Database(sqlite3* db, QString path, bool readOnly)
-    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+// The unique keys that a store made before them lacks. A store whose old rows already repeat a key keeps working
+// without it: the file store's write lock still numbers new attempts one at a time.
+void addMissingKeys(Database& db) {
+    for (const TableDef& t : storeTables()) createUniqueKey(db, t);
 }
 
-Database::~Database() { sqlite3_close_v2(m_db); }
+// Every table and the delivered passwords, in one transaction.
+Status createSchema(Database& db) {
+    Status s = db.begin();
+    for (const TableDef& t : storeTables()) {
+        if (!s) break;
+        s = createTable(db, t);
+    }
+    if (s) {
+        s = db.insertRow(QStringLiteral("password1"),
+                         {QStringLiteral("PASS"), QStringLiteral("access"), QStringLiteral("exam_pass")},
+                         {hashPassword(deliveredControllerPassword()), QStringLiteral("PASS"),
+                          hashPassword(deliveredExamineePassword())});
+    }
+    if (s) return db.commit();
+    if (db.transactionDepth() > 0) db.rollback();
+    return s;
+}
 
-void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+}  // namespace
+
+Database::Database(std::unique_ptr<Engine> engine, QString path, bool readOnly)
+    : m_engine(std::move(engine)), m_path(std::move(path)), m_readOnly(readOnly) {
+    m_engine->setBusyTimeout(kBusyTimeoutMs);
+}
+
+Database::~Database() = default;
+
+bool Database::isServer() const { return m_engine->kind() == Engine::Kind::PostgreSql; }
+
+void Database::setBusyTimeout(int milliseconds) { m_engine->setBusyTimeout(milliseconds); }
 
 bool Database::cannotBeWritten(const QString& path) {
     // A file or folder that nobody may write counts as read-only even for a user (root) whom the system would
@@ -205,8 +149,14 @@ bool Database::cannotBeWritten(const QString& path) {
     return false;
 }
 
+Result<std::unique_ptr<Database>> Database::open(const Settings& settings, OpenMode mode, OpenFailure* failure) {
+    if (settings.usesServer()) return openServer(settings.server, mode, failure);
+    return open(settings.storeFile, settings.storePassword, mode, failure);
+}
+
 Result<std::unique_ptr<Database>> Database::open(const QString& path, const QString& password, OpenMode mode,
                                                  OpenFailure* failure) {
+    if (ServerSettings server; parseServerLocation(path, &server)) return openServer(server, mode, failure);
     auto fail = [failure](OpenFailure why, const QString& message) {
         if (failure) *failure = why;
         return Result<std::unique_ptr<Database>>::error(message);
@@ -234,7 +184,7 @@ Result<std::unique_ptr<Database>> Database::open(const QString& path, const QStr
         sqlite3_close_v2(db);
         return fail(OpenFailure::Engine, storemsg::engineError(detail));
     }
-    std::unique_ptr<Database> out(new Database(db, path, readOnly));
+    std::unique_ptr<Database> out(new Database(std::make_unique<SqliteEngine>(db), path, readOnly));
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     // The key is only checked when the first page is read: read it now, so a wrong password shows at once.
@@ -257,6 +207,7 @@ Result<std::unique_ptr<Database>> Database::open(const QString& path, const QStr
     if (!readOnly) {
         if (Status added = addMissingTables(*out); !added) return fail(OpenFailure::Engine, added.message());
         if (Status added = addMissingColumns(*out); !added) return fail(OpenFailure::Engine, added.message());
+        addMissingKeys(*out);
     }
     return out;
 }
@@ -277,164 +228,302 @@ Result<std::unique_ptr<Database>> Database::create(const QString& path, const QS
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
-    std::unique_ptr<Database> out(new Database(db, path));
-    auto fail = [&](const QString& why) {
+    std::unique_ptr<Database> out(new Database(std::make_unique<SqliteEngine>(db), path));
+    if (Status s = createSchema(*out); !s) {
         out.reset();
         QFile::remove(path);
-        return Result<std::unique_ptr<Database>>::error(why);
-    };
-    Status s = out->begin();
-    for (const TableDef& t : storeTables()) {
-        if (!s) break;
-        s = createTable(*out, t);
+        return Result<std::unique_ptr<Database>>::error(s.message());
     }
-    if (s) {
-        s = out->insertRow(QStringLiteral("password1"),
-                           {QStringLiteral("PASS"), QStringLiteral("access"), QStringLiteral("exam_pass")},
-                           {hashPassword(deliveredControllerPassword()), QStringLiteral("PASS"),
-                            hashPassword(deliveredExamineePassword())});
-    }
-    if (s) s = out->commit();
-    if (!s) return fail(s.message());
     return out;
 }
 
-QString Database::lastError() const { return sqlite::errorText(m_db); }
+Result<std::unique_ptr<Database>> Database::openServer(const ServerSettings& server, OpenMode mode,
+                                                       OpenFailure* failure) {
+    auto fail = [failure](OpenFailure why, const QString& message) {
+        if (failure) *failure = why;
+        return Result<std::unique_ptr<Database>>::error(message);
+    };
+    if (failure) *failure = OpenFailure::None;
+    auto engine = PgEngine::connect(server);
+    if (!engine) return fail(OpenFailure::Engine, engine.message());
+    std::unique_ptr<Database> out(new Database(std::move(engine.value()), serverLocation(server)));
+    const QStringList tables = out->tableNames();
+    if (!tables.contains(QStringLiteral("book"))) {
+        if (!tables.isEmpty()) return fail(OpenFailure::NotAStore, storemsg::notAServerBank(server.display()));
+        if (mode != OpenMode::CreateIfMissing)
+            return fail(OpenFailure::Missing, storemsg::noServerDatabase(server.display(), QString()));
+        if (Status s = createSchema(*out); !s) return fail(OpenFailure::Engine, s.message());
+        return out;
+    }
+    if (Status added = addMissingTables(*out); !added) return fail(OpenFailure::Engine, added.message());
+    if (Status added = addMissingColumns(*out); !added) return fail(OpenFailure::Engine, added.message());
+    addMissingKeys(*out);
+    return out;
+}
+
+namespace {
+// The server's own database, where databases are created and dropped.
+Result<std::unique_ptr<PgEngine>> maintenanceConnection(const ServerSettings& server) {
+    ServerSettings maintenance = server;
+    maintenance.database = QStringLiteral("postgres");
+    return PgEngine::connect(maintenance);
+}
+}  // namespace
+
+Status Database::createServerDatabase(const ServerSettings& server) {
+    auto engine = maintenanceConnection(server);
+    if (!engine) return engine.status();
+    // template0 lets the new database take UTF-8 whatever the server's first database uses.
+    return engine.value()->exec(
+        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quotedName(server.database)), {});
+}
+
+Status Database::dropServerDatabase(const ServerSettings& server) {
+    auto engine = maintenanceConnection(server);
+    if (!engine) return engine.status();
+    return engine.value()->exec(
+        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(server.database)), {});
+}
+
+bool Database::parseServerLocation(const QString& location, ServerSettings* server) {
+    const QString prefix = QStringLiteral("postgresql:");
+    if (!location.startsWith(prefix)) return false;
+    ServerSettings out;
+    for (const QString& pair : location.mid(prefix.size()).split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq <= 0) return false;
+        const QString key = pair.left(eq), value = pair.mid(eq + 1);
+        if (key == QLatin1String("host")) out.host = value;
+        else if (key == QLatin1String("port")) out.port = value.toInt();
+        else if (key == QLatin1String("dbname") || key == QLatin1String("database")) out.database = value;
+        else if (key == QLatin1String("user")) out.user = value;
+        else if (key == QLatin1String("sslmode")) out.sslmode = value;
+        else return false;  // a password never travels in a location
+    }
+    *server = out;
+    return true;
+}
+
+QString Database::serverLocation(const ServerSettings& server) {
+    QStringList parts;
+    if (!server.host.isEmpty()) parts << QStringLiteral("host=") + server.host;
+    parts << QStringLiteral("port=") + QString::number(server.port) << QStringLiteral("dbname=") + server.database;
+    if (!server.user.isEmpty()) parts << QStringLiteral("user=") + server.user;
+    parts << QStringLiteral("sslmode=") + server.sslmode;
+    return QStringLiteral("postgresql:") + parts.join(u' ');
+}
+
+QString Database::lastError() const { return m_engine->lastError(); }
+
+bool Database::lastFailedOnDuplicate() const { return m_engine->lastFailure() == Engine::Failure::UniqueViolation; }
+
+void Database::prepareStatement() {
+    if (m_depth == 0 && isServer()) static_cast<PgEngine&>(*m_engine).reconnectIfLost();
+}
 
 Status Database::exec(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* stmt = sqlite::prepare(m_db, sql);
-    if (!stmt) return Status::error(storemsg::engineError(lastError()));
-    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(lastError()));
-    return Status::ok();
+    prepareStatement();
+    return m_engine->exec(sql, params);
 }
 
 Status Database::query(const QString& sql, const QVariantList& params,
                        const std::function<void(const QVariantList&)>& row) {
-    sqlite3_stmt* stmt = sqlite::prepare(m_db, sql);
-    if (!stmt) return Status::error(storemsg::engineError(lastError()));
-    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
-    const int n = sqlite3_column_count(stmt);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList values;
-        for (int i = 0; i < n; ++i) values << sqlite::column(stmt, i, ColumnKind::Text);
-        row(values);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(lastError()));
-    return Status::ok();
+    prepareStatement();
+    return m_engine->select(sql, params, {}, [&row](std::vector<QVariant>&& values) {
+        row(QVariantList(values.begin(), values.end()));
+    }, nullptr);
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+Status Database::query(const QString& sql, const QVariantList& params, const std::vector<ColumnKind>& kinds,
+                       const std::function<void(std::vector<QVariant>&&)>& row) {
+    prepareStatement();
+    return m_engine->select(sql, params, kinds, row, nullptr);
+}
 
-int Database::changes() const { return sqlite3_changes(m_db); }
+Result<qint64> Database::insert(const QString& sql, const QVariantList& params, const QString& identity) {
+    prepareStatement();
+    return m_engine->insert(sql, params, identity);
+}
+
+QString Database::identityColumn(const QString& name) const { return m_engine->identityColumn(name); }
+
+qint64 Database::lastInsertRowId() const { return m_engine->lastInsertId(); }
+
+int Database::changes() const { return m_engine->changes(); }
+
+Result<QString> Database::whereClause(const TableDef& table, const Criteria& where, QVariantList* params) const {
+    QStringList parts;
+    for (const Criterion& c : where) {
+        const int ord = table.ordinalOf(c.field);
+        if (ord < 0) return Result<QString>::error(noField(c.field, table.name));
+        const ColumnDef& column = table.columns[static_cast<size_t>(ord)];
+        const QString f = quotedName(column.name);
+        QString op;
+        switch (c.op) {
+            case Compare::IsNull: parts << f + QStringLiteral(" IS NULL"); continue;
+            case Compare::NotNull: parts << f + QStringLiteral(" IS NOT NULL"); continue;
+            case Compare::Equal: op = QStringLiteral("="); break;
+            case Compare::NotEqual: op = QStringLiteral("<>"); break;
+            case Compare::Less: op = QStringLiteral("<"); break;
+            case Compare::LessOrEqual: op = QStringLiteral("<="); break;
+            case Compare::Greater: op = QStringLiteral(">"); break;
+            case Compare::GreaterOrEqual: op = QStringLiteral(">="); break;
+        }
+        parts << (column.kind == ColumnKind::Text ? m_engine->textComparison(f, op) : f + u' ' + op + QStringLiteral(" ?"));
+        params->append(c.value);
+    }
+    if (parts.isEmpty()) return QString();
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
 
 Result<std::unique_ptr<RecordSet>> Database::openTable(const QString& table, const Criteria& where,
                                                       const QStringList& orderBy) {
+    using Out = Result<std::unique_ptr<RecordSet>>;
     const TableDef* def = findTable(table);
-    if (!def) return Result<std::unique_ptr<RecordSet>>::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
+    if (!def) return Out::error(noTable(table));
     QVariantList params;
-    QString error;
-    const QString whereSql = whereClause(*def, where, &params, &error);
-    if (!error.isEmpty()) return Result<std::unique_ptr<RecordSet>>::error(error);
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return whereSql.status();
     QStringList order;
     for (const QString& f : orderBy) {
-        const int ord = def->ordinalOf(f);
-        if (ord < 0)
-            return Result<std::unique_ptr<RecordSet>>::error(
-                storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(f, def->name)));
-        order << sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+        const QString quoted = fieldOf(*def, f);
+        if (quoted.isEmpty()) return Out::error(noField(f, def->name));
+        order << quoted;
     }
     order << QStringLiteral("rowid");
+    QStringList names;
     QStringList cols;
-    for (const ColumnDef& c : def->columns) cols << sqlite::quoted(c.name);
+    for (const ColumnDef& c : def->columns) {
+        names << c.name;
+        cols << quotedName(c.name);
+    }
     const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY %4")
-                            .arg(cols.join(u','), sqlite::quoted(def->name), whereSql, order.join(u','));
-    auto rs = std::make_unique<RecordSet>(this, def, sql, params, true);
+                            .arg(cols.join(u','), quotedName(def->name), whereSql.value(), order.join(u','));
+    auto rs = std::make_unique<RecordSet>(this, def, names, sql, params, true);
     Status s = rs->refresh();
-    if (!s) return Result<std::unique_ptr<RecordSet>>(s);
+    if (!s) return s;
     return rs;
 }
 
 Result<std::unique_ptr<RecordSet>> Database::openDistinct(const QString& table, const QString& field) {
     const TableDef* def = findTable(table);
     const int ord = def ? def->ordinalOf(field) : -1;
-    if (ord < 0)
-        return Result<std::unique_ptr<RecordSet>>::error(
-            storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(field, table)));
-    const QString f = sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+    if (ord < 0) return Result<std::unique_ptr<RecordSet>>::error(noField(field, table));
+    const QString name = def->columns[static_cast<size_t>(ord)].name;
+    const QString f = quotedName(name);
     const QString sql = QStringLiteral("SELECT DISTINCT 0, %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
-                            .arg(f, sqlite::quoted(def->name));
-    auto rs = std::make_unique<RecordSet>(this, def, sql, QVariantList(), false);
+                            .arg(f, quotedName(def->name));
+    auto rs = std::make_unique<RecordSet>(this, def, QStringList{name}, sql, QVariantList(), false);
     Status s = rs->refresh();
-    if (!s) return Result<std::unique_ptr<RecordSet>>(s);
+    if (!s) return s;
     return rs;
 }
 
 Status Database::deleteRows(const QString& table, const Criteria& where) {
     const TableDef* def = findTable(table);
-    if (!def) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
+    if (!def) return Status::error(noTable(table));
     QVariantList params;
-    QString error;
-    const QString whereSql = whereClause(*def, where, &params, &error);
-    if (!error.isEmpty()) return Status::error(error);
-    return exec(QStringLiteral("DELETE FROM %1%2").arg(sqlite::quoted(def->name), whereSql), params);
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return whereSql.status();
+    return exec(QStringLiteral("DELETE FROM %1%2").arg(quotedName(def->name), whereSql.value()), params);
 }
 
 Status Database::insertRow(const QString& table, const QStringList& fields, const QVariantList& values) {
     const TableDef* def = findTable(table);
-    if (!def) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีตาราง %1").arg(table)));
-    if (fields.size() != values.size()) return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
+    if (!def) return Status::error(noTable(table));
+    if (fields.size() != values.size())
+        return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
     QStringList cols;
     QStringList marks;
     for (const QString& f : fields) {
-        const int ord = def->ordinalOf(f);
-        if (ord < 0)
-            return Status::error(storemsg::engineError(QStringLiteral("ไม่มีเขตข้อมูล %1 ในตาราง %2").arg(f, def->name)));
-        cols << sqlite::quoted(def->columns[static_cast<size_t>(ord)].name);
+        const QString quoted = fieldOf(*def, f);
+        if (quoted.isEmpty()) return Status::error(noField(f, def->name));
+        cols << quoted;
         marks << QStringLiteral("?");
     }
-    return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(sqlite::quoted(def->name), cols.join(u','), marks.join(u',')),
-                values);
+    return insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedName(def->name), cols.join(u','), marks.join(u',')),
+                  values)
+        .status();
+}
+
+Status Database::updateRows(const QString& table, const QStringList& fields, const QVariantList& values,
+                            const Criteria& where) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(noTable(table));
+    if (fields.size() != values.size() || fields.isEmpty())
+        return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
+    QStringList sets;
+    for (const QString& f : fields) {
+        const QString quoted = fieldOf(*def, f);
+        if (quoted.isEmpty()) return Status::error(noField(f, def->name));
+        sets << quoted + QStringLiteral(" = ?");
+    }
+    QVariantList params = values;
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return whereSql.status();
+    return exec(QStringLiteral("UPDATE %1 SET %2%3").arg(quotedName(def->name), sets.join(u','), whereSql.value()),
+                params);
+}
+
+Status Database::addToField(const QString& table, const QString& field, int step, const Criteria& where) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(noTable(table));
+    const QString f = fieldOf(*def, field);
+    if (f.isEmpty()) return Status::error(noField(field, def->name));
+    QVariantList params{step};
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return whereSql.status();
+    return exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?%3").arg(quotedName(def->name), f, whereSql.value()),
+                params);
+}
+
+Result<QVariant> Database::maxOf(const QString& table, const QString& field, const Criteria& where) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(noTable(table));
+    const int ord = def->ordinalOf(field);
+    if (ord < 0) return Status::error(noField(field, def->name));
+    QVariantList params;
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return whereSql.status();
+    QVariant out;
+    prepareStatement();
+    Status s = m_engine->select(
+        QStringLiteral("SELECT max(%1) FROM %2%3").arg(fieldOf(*def, field), quotedName(def->name), whereSql.value()),
+        params, {def->columns[static_cast<size_t>(ord)].kind},
+        [&out](std::vector<QVariant>&& r) { out = r[0]; }, nullptr);
+    if (!s) return s;
+    return out;
 }
 
 int Database::countRows(const QString& table, const Criteria& where) {
     const TableDef* def = findTable(table);
     if (!def) return -1;
     QVariantList params;
-    QString error;
-    const QString whereSql = whereClause(*def, where, &params, &error);
-    if (!error.isEmpty()) return -1;
-    sqlite3_stmt* stmt =
-        sqlite::prepare(m_db, QStringLiteral("SELECT count(*) FROM %1%2").arg(sqlite::quoted(def->name), whereSql));
-    if (!stmt) return -1;
-    for (int i = 0; i < params.size(); ++i) sqlite::bind(stmt, i + 1, params[i]);
+    auto whereSql = whereClause(*def, where, &params);
+    if (!whereSql) return -1;
     int n = -1;
-    if (sqlite3_step(stmt) == SQLITE_ROW) n = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    return n;
+    prepareStatement();
+    Status s = m_engine->select(QStringLiteral("SELECT count(*) FROM %1%2").arg(quotedName(def->name), whereSql.value()),
+                                params, {ColumnKind::Integer}, [&n](std::vector<QVariant>&& r) { n = r[0].toInt(); },
+                                nullptr);
+    return s ? n : -1;
 }
 
 QStringList Database::tableNames() {
-    QStringList out;
-    sqlite3_stmt* stmt =
-        sqlite::prepare(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    if (!stmt) return out;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    return out;
+    prepareStatement();
+    return m_engine->tableNames();
+}
+
+Result<QStringList> Database::columnNames(const QString& table) {
+    prepareStatement();
+    return m_engine->columnNames(table);
 }
 
 Status Database::begin() {
-    Status s = exec(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                 : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    // A lost server connection is opened again only before a transaction, never inside one.
+    if (m_depth == 0) prepareStatement();
+    Status s = m_engine->exec(m_depth == 0 ? m_engine->beginSql() : QStringLiteral("SAVEPOINT sp%1").arg(m_depth), {});
     if (s) ++m_depth;
     return s;
 }
@@ -442,7 +531,8 @@ Status Database::begin() {
 Status Database::commit() {
     if (m_depth == 0) return Status::error(storemsg::engineError(QStringLiteral("ไม่มีธุรกรรมที่เปิดค้างอยู่")));
     --m_depth;
-    Status s = exec(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth));
+    // Straight to the engine: a commit on a connection that was lost fails, and is never sent on a new one.
+    Status s = m_engine->exec(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth), {});
     if (!s && m_depth == 0) exec(QStringLiteral("ROLLBACK"));
     return s;
 }

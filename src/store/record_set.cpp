@@ -1,9 +1,7 @@
 #include "store/record_set.h"
 
-#include <sqlite3.h>
-
 #include "store/database.h"
-#include "store/sqlite_util.h"
+#include "store/engine.h"
 
 namespace velloq {
 
@@ -31,8 +29,19 @@ QString deletedElsewhere() {
 }
 }  // namespace rowmsg
 
-RecordSet::RecordSet(Database* db, const TableDef* table, QString selectSql, QVariantList params, bool updatable)
-    : m_db(db), m_table(table), m_sql(std::move(selectSql)), m_params(std::move(params)), m_updatable(updatable) {}
+RecordSet::RecordSet(Database* db, const TableDef* table, QStringList columns, QString selectSql, QVariantList params,
+                     bool updatable)
+    : m_db(db),
+      m_table(table),
+      m_sql(std::move(selectSql)),
+      m_params(std::move(params)),
+      m_updatable(updatable),
+      m_columns(std::move(columns)) {
+    for (const QString& name : m_columns) {
+        const int ord = m_table ? m_table->ordinalOf(name) : -1;
+        m_kinds.push_back(ord >= 0 ? m_table->columns[static_cast<size_t>(ord)].kind : ColumnKind::Text);
+    }
+}
 
 QString RecordSet::tableName() const { return m_table ? m_table->name : QString(); }
 
@@ -48,29 +57,17 @@ int RecordSet::ordinalOf(const QString& name) const {
 
 Status RecordSet::refresh() {
     if (!m_db) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลถูกปิดแล้ว")));
-    sqlite3_stmt* stmt = sqlite::prepare(m_db->handle(), m_sql);
-    if (!stmt) return Status::error(storemsg::engineError(m_db->lastError()));
-    for (int i = 0; i < m_params.size(); ++i) sqlite::bind(stmt, i + 1, m_params[i]);
-    const int n = sqlite3_column_count(stmt) - 1;  // column 0 is the row identity
-    m_columns.clear();
-    m_kinds.clear();
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i + 1));
-        m_columns << name;
-        const int ord = m_table ? m_table->ordinalOf(name) : -1;
-        m_kinds.push_back(ord >= 0 ? m_table->columns[static_cast<size_t>(ord)].kind : ColumnKind::Text);
-    }
+    std::vector<ColumnKind> kinds{ColumnKind::Integer};  // column 0 is the row identity
+    kinds.insert(kinds.end(), m_kinds.begin(), m_kinds.end());
     std::vector<Row> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    Status s = m_db->query(m_sql, m_params, kinds, [&rows](std::vector<QVariant>&& values) {
         Row row;
-        row.rowid = sqlite3_column_int64(stmt, 0);
-        row.values.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) row.values.push_back(sqlite::column(stmt, i + 1, m_kinds[static_cast<size_t>(i)]));
+        row.rowid = values[0].toLongLong();
+        values.erase(values.begin());
+        row.values = std::move(values);
         rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Status::error(storemsg::engineError(m_db->lastError()));
+    });
+    if (!s) return s;
     m_rows = std::move(rows);
     m_pos = 0;
     m_onDeleted = false;
@@ -218,24 +215,14 @@ Status RecordSet::setField(const QString& name, const QVariant& value) {
 }
 
 Result<std::optional<std::vector<QVariant>>> RecordSet::storedRow(qint64 rowId) const {
-    using Out = Result<std::optional<std::vector<QVariant>>>;
     QStringList cols;
-    for (const QString& c : m_columns) cols << sqlite::quoted(c);
-    sqlite3_stmt* stmt = sqlite::prepare(
-        m_db->handle(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(u','), sqlite::quoted(m_table->name)));
-    if (!stmt) return Out::error(storemsg::engineError(m_db->lastError()));
-    sqlite::bind(stmt, 1, rowId);
+    for (const QString& c : m_columns) cols << quotedName(c);
+    // The row is read to be changed at once: the server holds it for this transaction.
     std::optional<std::vector<QVariant>> out;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        std::vector<QVariant> values;
-        for (int i = 0; i < m_columns.size(); ++i)
-            values.push_back(sqlite::column(stmt, i, m_kinds[static_cast<size_t>(i)]));
-        out = std::move(values);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Out::error(storemsg::engineError(m_db->lastError()));
+    Status s = m_db->query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?%3")
+                               .arg(cols.join(u','), quotedName(m_table->name), m_db->engine().lockForUpdate()),
+                           {rowId}, m_kinds, [&out](std::vector<QVariant>&& values) { out = std::move(values); });
+    if (!s) return s;
     return out;
 }
 
@@ -259,13 +246,13 @@ Status RecordSet::updateChangedFields() {
     for (int i : changed) {
         const size_t f = static_cast<size_t>(i);
         if (!sameValue(now[f], row.values[f])) return Status::error(rowmsg::changedElsewhere(m_columns[i]));
-        sets << sqlite::quoted(m_columns[i]) + QStringLiteral(" = ?");
+        sets << quotedName(m_columns[i]) + QStringLiteral(" = ?");
         params << m_buffer[f];
         now[f] = m_buffer[f];
     }
     params << row.rowid;
     Status s = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                              .arg(sqlite::quoted(m_table->name), sets.join(QStringLiteral(", "))),
+                              .arg(quotedName(m_table->name), sets.join(QStringLiteral(", "))),
                           params);
     if (!s) return s;
     if (m_db->changes() != 1) return Status::error(rowmsg::deletedElsewhere());
@@ -282,16 +269,16 @@ Status RecordSet::update() {
         if (Status s = updateChangedFields(); !s) return s;
     } else {
         QStringList cols;
-        for (const QString& c : m_columns) cols << sqlite::quoted(c);
+        for (const QString& c : m_columns) cols << quotedName(c);
         QVariantList params(m_buffer.begin(), m_buffer.end());
-        const QString table = sqlite::quoted(m_table->name);
+        const QString table = quotedName(m_table->name);
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        Status s = m_db->exec(
+        auto added = m_db->insert(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), params);
-        if (!s) return s;
+        if (!added) return added.status();
         Row row;
-        row.rowid = sqlite3_last_insert_rowid(m_db->handle());
+        row.rowid = added.value();
         row.values = m_buffer;
         const bool wasEmpty = m_rows.empty();
         m_rows.push_back(std::move(row));
@@ -311,7 +298,7 @@ Status RecordSet::deleteCurrent() {
     if (!m_updatable) return Status::error(storemsg::engineError(QStringLiteral("ชุดข้อมูลนี้แก้ไขไม่ได้")));
     cancelUpdate();
     if (m_onDeleted || bof() || eof()) return noCurrentRow();
-    Status s = m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoted(m_table->name)),
+    Status s = m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_table->name)),
                           {m_rows[static_cast<size_t>(m_pos)].rowid});
     if (!s) return s;
     if (m_db->changes() == 0) return Status::error(rowmsg::deletedElsewhere());

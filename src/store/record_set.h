@@ -28,7 +28,9 @@ public:
         std::vector<QVariant> values;
     };
 
-    RecordSet(Database* db, const TableDef* table, QString selectSql, QVariantList params, bool updatable);
+    // `selectSql` reads the row identity and then the fields named in `columns`, in that order.
+    RecordSet(Database* db, const TableDef* table, QStringList columns, QString selectSql, QVariantList params,
+              bool updatable);
 
     // The table this set reads ("" for a computed set).
     QString tableName() const;

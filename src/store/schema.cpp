@@ -49,7 +49,10 @@ std::vector<TableDef> buildTables() {
                      {col("std_code", K::Text), col("std_title", K::Text), col("std_name", K::Text),
                       col("std_no", K::Text), col("std_class", K::Text), col("std_subject", K::Text),
                       col("std_score", K::Text), col("std_full", K::Text), col("tota", K::Integer),
-                      col("std_date", K::Date), col("std_time", K::Time), col("std_objective", K::Text)}});
+                      col("std_date", K::Date), col("std_time", K::Time), col("std_objective", K::Text)},
+                     false,
+                     // An examinee's attempt numbers in a subject: stations storing results at once never share one.
+                     {QStringLiteral("std_code"), QStringLiteral("std_subject"), QStringLiteral("tota")}});
     }
     // Exams being taken: one row per run, with the choice order of every position and the time used, and one row
     // per answer given, so that an exam survives a crash or a power cut.

@@ -21,6 +21,8 @@ struct TableDef {
     // A table that stores made by earlier versions lack: opening such a store adds it. The original tables are
     // never added on opening; a store that lacks one of them is reported as damaged where it is read.
     bool addedOnOpen = false;
+    // Fields whose values no two rows share (texts compared ignoring the case of ASCII letters); empty for none.
+    QStringList uniqueKey = {};
 
     int ordinalOf(const QString& column) const;  // -1 when the table has no such field (case-insensitive)
 };

@@ -53,7 +53,7 @@ qint64 idOf(Database& db, const Subject& sub, const QString& number) {
 // Adds `count` items after the highest number, one change each, while another program may start on the bank.
 int addMany(Database& db, const Subject& sub, const ContentPaths& paths, int count) {
     // Two programs share the store file: wait for the other's transaction rather than fail at once.
-    db.exec(QStringLiteral("PRAGMA busy_timeout = 20000"));
+    db.setBusyTimeout(20000);
     auto slowly = [](BankChange::Stage stage, int, int) {
         if (stage == BankChange::Stage::Staging) QThread::msleep(3);  // widens the time the staged files wait
     };

@@ -61,9 +61,14 @@ private slots:
         bool reading = false;
         auto readMeanwhile = [&](BankChange::Stage stage, int done, int) {
             if (stage != BankChange::Stage::Records || done != 1 || reading) return;
-            // A read transaction of another connection holds the store until it ends.
+            // A read transaction of another connection holds the store file until it ends. A server's readers hold
+            // back no writer: there the other connection locks the journal table itself.
             reading = reader.value()->exec(QStringLiteral("BEGIN")).isOk() &&
                       reader.value()->countRows(kSubject.table()) == 3;
+            if (reading && test::onServer())
+                reading = reader.value()
+                              ->exec(QStringLiteral("LOCK TABLE \"MSysVelloqJournal\" IN ACCESS EXCLUSIVE MODE"))
+                              .isOk();
         };
         Bank bank(store.db(), items.paths.folder(), items.key);
         auto ordered = SubjectItems(bank, kSubject).orderByObjective(readMeanwhile);
@@ -85,7 +90,7 @@ private slots:
         test::TempStore store;
         store.addSubject(7, kSubject.nameCode, QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, kSubject);
-        QVERIFY(store.db().exec(QStringLiteral("PRAGMA busy_timeout = 20000")).isOk());
+        store.db().setBusyTimeout(20000);
         constexpr int kItems = 40;
         QProcess child;
         child.start(QStringLiteral(VELLOQ_BINARY_DIR "/tests/bank/bank_change_child"),

@@ -148,10 +148,24 @@ private slots:
         test::TempStore store;
         Bank bank(store.db(), store.settings().contentFolder(), store.settings().contentKey);
         QVERIFY(StoredExamRecord(bank).write(choiceExam(12, QStringLiteral("ก"))).isOk());
-        QVERIFY(store.db()
-                    .exec(QStringLiteral("CREATE TRIGGER refuse_exam BEFORE INSERT ON DOMEN "
-                                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"))
+        // Each engine's words for a full disk, raised by a trigger of its own kind.
+        if (test::onServer()) {
+            QVERIFY(
+                store.db()
+                    .exec(QStringLiteral("CREATE FUNCTION refuse_exam() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "'BEGIN RAISE EXCEPTION ''could not extend file: No space left on device'' "
+                                         "USING ERRCODE = ''53100''; END'"))
                     .isOk());
+            QVERIFY(store.db()
+                        .exec(QStringLiteral("CREATE TRIGGER refuse_exam BEFORE INSERT ON \"DOMEN\" FOR EACH ROW "
+                                             "EXECUTE FUNCTION refuse_exam()"))
+                        .isOk());
+        } else {
+            QVERIFY(store.db()
+                        .exec(QStringLiteral("CREATE TRIGGER refuse_exam BEFORE INSERT ON DOMEN "
+                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"))
+                        .isOk());
+        }
         const Status s = StoredExamRecord(bank).write(choiceExam(5, QStringLiteral("ข")));
         QVERIFY(!s.isOk());
         QVERIFY2(s.message().startsWith(QStringLiteral("บันทึกไม่ได้ ที่ว่างในดิสก์เต็ม")), qPrintable(s.message()));

@@ -1,4 +1,4 @@
-// The store's record-set contract on a real encrypted store file.
+// The store's record-set contract on a real encrypted store file, and (in the server run) on a PostgreSQL server.
 #include <QtTest>
 
 #include "store/database.h"
@@ -141,6 +141,82 @@ private slots:
         QCOMPARE(db().countRows(QStringLiteral("book")), 0);
         QVERIFY(db().deleteRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), value)}).isOk());
         QCOMPARE(db().countRows(QStringLiteral("allstu1")), 1);
+    }
+
+    // Each kind of field reads back as the same kind of value on both engines: a decimal that is whole reads as an
+    // integer, as the store file has always given it.
+    void valuesKeepTheirKinds_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("decimal") << int(item::p1) << QVariant(0.45) << QVariant(0.45);
+        QTest::newRow("decimal typed as text") << int(item::pbi1) << QVariant(QStringLiteral("-0.25")) << QVariant(-0.25);
+        QTest::newRow("whole decimal") << int(item::p2) << QVariant(1.0) << QVariant(1);
+        QTest::newRow("integer") << int(item::pickcount) << QVariant(321) << QVariant(321);
+        QTest::newRow("large integer") << int(item::nonum) << QVariant(qlonglong(5000000000)) << QVariant(qlonglong(5000000000));
+        QTest::newRow("date") << int(item::lastpick) << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
+        QTest::newRow("thai text") << int(item::objtext) << QVariant(QStringLiteral("บอกความหมายได้ ✓"))
+                                   << QVariant(QStringLiteral("บอกความหมายได้ ✓"));
+        QTest::newRow("null decimal") << int(item::p3) << QVariant() << QVariant();
+    }
+    void valuesKeepTheirKinds() {
+        QFETCH(int, field);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, read);
+        auto rs = open(QStringLiteral("answer"));
+        QVERIFY(rs->addNew().isOk());
+        QVERIFY(rs->setField(item::no1, QStringLiteral("001")).isOk());
+        QVERIFY(rs->setField(field, stored).isOk());
+        const Status written = rs->update();
+        QVERIFY2(written.isOk(), qPrintable(written.message()));
+        auto again = open(QStringLiteral("answer"));
+        const QVariant back = again->field(field);
+        QCOMPARE(back.isValid(), read.isValid());
+        if (read.isValid()) {
+            QCOMPARE(back.typeId(), read.typeId());
+            QCOMPARE(back, read);
+        }
+    }
+
+    // Times of the result tables read back as times.
+    void timesReadBack() {
+        QVERIFY(db().insertRow(QStringLiteral("class1"), {QStringLiteral("std_code"), QStringLiteral("std_time")},
+                               {QStringLiteral("1001"), QTime(9, 30, 5)})
+                    .isOk());
+        auto rs = open(QStringLiteral("class1"));
+        QCOMPARE(rs->field(results::std_time).typeId(), int(QMetaType::QTime));
+        QCOMPARE(rs->field(results::std_time).toTime(), QTime(9, 30, 5));
+    }
+
+    // Criteria compare texts ignoring the case of ASCII letters only; texts sort by their bytes (capitals before
+    // small letters, Thai after both), whatever the server's language settings.
+    void textsCompareAndSortAlike() {
+        for (const QString& code : {QStringLiteral("b7"), QStringLiteral("ก1"), QStringLiteral("B2"), QStringLiteral("a9")})
+            m_store->addStudent(code, QStringLiteral("นาย"), code, QStringLiteral("1"), QStringLiteral("ม.1/1"));
+        auto sorted = open(QStringLiteral("allstu1"), {}, {QStringLiteral("stud_code")});
+        QStringList order;
+        for (; !sorted->eof(); sorted->moveNext()) order << sorted->text(allstu1::stud_code);
+        QCOMPARE(order, (QStringList{QStringLiteral("B2"), QStringLiteral("a9"), QStringLiteral("b7"), QStringLiteral("ก1")}));
+        QCOMPARE(db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), QStringLiteral("A9"))}), 1);
+        QCOMPARE(db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), QStringLiteral("b2"))}), 1);
+        QCOMPARE(db().countRows(QStringLiteral("allstu1"), {equals(QStringLiteral("stud_code"), QStringLiteral("ก1"))}), 1);
+        QCOMPARE(db().countRows(QStringLiteral("allstu1"), {{QStringLiteral("stud_code"), Compare::Less, QStringLiteral("B3")}}),
+                 2);  // B2 and a9; b7 is above b3 ignoring case, and Thai sorts after both
+        // A statement adds to a count in the store, Null counting as 0, and finds the highest value.
+        QVERIFY(db().insertRow(QStringLiteral("answer"), {QStringLiteral("no1")}, {QStringLiteral("001")}).isOk());
+        QVERIFY(db().addToField(QStringLiteral("answer"), QStringLiteral("pickcount"), 2,
+                                {equals(QStringLiteral("no1"), QStringLiteral("001"))})
+                    .isOk());
+        QVERIFY(db().addToField(QStringLiteral("answer"), QStringLiteral("pickcount"), 3, {}).isOk());
+        QCOMPARE(db().maxOf(QStringLiteral("answer"), QStringLiteral("pickcount")).value(), QVariant(5));
+        QVERIFY(!db().maxOf(QStringLiteral("answer"), QStringLiteral("pickcount"),
+                            {equals(QStringLiteral("no1"), QStringLiteral("002"))})
+                     .value()
+                     .isValid());
+        QVERIFY(db().updateRows(QStringLiteral("allstu1"), {QStringLiteral("stud_room")}, {QStringLiteral("ม.2/1")},
+                                {equals(QStringLiteral("stud_code"), QStringLiteral("A9"))})
+                    .isOk());
+        QCOMPARE(db().changes(), 1);
     }
 
     void editAddDeleteRoundTrip() {
