@@ -67,10 +67,9 @@ Result<AdminRun::Store> AdminRun::openStore() {
     setPasswordHashCost(store.settings.passwordHashCost);
     QString error;
     if (!ensureFolders(store.settings, &error)) return Status::error(error);
-    const bool own =
-        QFileInfo(store.settings.storeFile).absolutePath() == QDir(store.settings.programFolder).absolutePath();
-    auto db = Database::open(store.settings.storeFile, store.settings.storePassword,
-                             own ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing);
+    const bool own = store.settings.usesServer() || QFileInfo(store.settings.storeFile).absolutePath() ==
+                                                        QDir(store.settings.programFolder).absolutePath();
+    auto db = Database::open(store.settings, own ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing);
     if (!db) return db.status();
     store.db = std::move(db).value();
     if (store.db->isReadOnly()) return Status::error(storemsg::readOnly(store.settings.storeFile));

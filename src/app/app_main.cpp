@@ -112,16 +112,18 @@ std::optional<ProgramStore> openProgramStore(const CommandLine& options, Dialogs
         dialogs.message(nullptr, error, QString(), Dialogs::Icon::Critical);
         return std::nullopt;
     }
-    // The store in the program folder is created on first start; a store configured elsewhere must exist.
-    const bool ownStore = QFileInfo(settings.storeFile).absolutePath() == QDir(settings.programFolder).absolutePath();
+    // The store in the program folder is created on first start; a store configured elsewhere must exist. An
+    // empty database on the server gets its tables on first start.
+    const bool ownStore = settings.usesServer() ||
+                          QFileInfo(settings.storeFile).absolutePath() == QDir(settings.programFolder).absolutePath();
     Database::OpenFailure failure = Database::OpenFailure::None;
-    auto opened = Database::open(settings.storeFile, settings.storePassword,
-                                 ownStore ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing,
+    auto opened = Database::open(settings, ownStore ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing,
                                  &failure);
     std::unique_ptr<Database> db;
     if (opened) {
         db = std::move(opened.value());
-    } else if (failure == Database::OpenFailure::Damaged || failure == Database::OpenFailure::WrongPasswordOrDamaged) {
+    } else if (!settings.usesServer() &&
+               (failure == Database::OpenFailure::Damaged || failure == Database::OpenFailure::WrongPasswordOrDamaged)) {
         db = offerLatestBackup(settings, opened.message(), dialogs, clock);
         if (!db) return std::nullopt;
     } else {
