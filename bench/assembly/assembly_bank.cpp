@@ -1,37 +1,17 @@
 // The 999-item subject the assembly benchmarks work on.
 #include "assembly_bank.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include "app_fixture.h"
+#include "bench_content.h"
 #include "bank/item_numbers.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
-#include "richtext/rtf.h"
 #include "store/database.h"
 
 using namespace Qt::StringLiterals;
 
 namespace velloq {
-
-namespace {
-
-QByteArray rtfOf(const QString& text) {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    QTextCharFormat normal;
-    normal.setFontFamilies({u"Garuda"_s});
-    normal.setFontPointSize(14);
-    cursor.insertText(text, normal);
-    QTextCharFormat super = normal;
-    super.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    cursor.insertText(u"2"_s, super);
-    cursor.insertText(u" + √2 ≤ π"_s, normal);
-    return rtf::write(document);
-}
-
-}  // namespace
 
 const QStringList& assemblyCategories() {
     static const QStringList categories{u"ความรู้ความจำ"_s, u"ความเข้าใจ"_s, u"การนำไปใช้"_s};
@@ -51,7 +31,7 @@ std::unique_ptr<test::AppFixture> bank999() {
     for (int i = 1; i <= kItems; ++i) {
         const QString n = itemNumberText(i);
         const int objective = 1 + (i - 1) / 100;
-        writeContentFile(paths.stem(kSubject, n), rtfOf(u"ข้อ %1 ถ้า x เป็นจำนวนจริง จงหาค่าของ x"_s.arg(i)), key);
+        writeContentFile(paths.stem(kSubject, n), bench::formulaRtf(u"ข้อ %1 ถ้า x เป็นจำนวนจริง จงหาค่าของ x"_s.arg(i)), key);
         QStringList fields{u"no1"_s,         u"stem"_s,      u"correct"_s,  u"nonum"_s,  u"objtext"_s,
                            u"ana_detail1"_s, u"an0"_s,       u"an1"_s,      u"an2"_s,    u"an3"_s,
                            u"an4"_s,         u"pickcount"_s, u"lastpick"_s, u"anadate"_s};
@@ -76,7 +56,7 @@ std::unique_ptr<test::AppFixture> bank999() {
         }
         const char* choiceFields[] = {"ans0", "ans1", "ans2", "ans3", "ans4"};
         for (int k = 1; k <= 5; ++k) {
-            writeContentFile(paths.choice(kSubject, n, k), rtfOf(u"x = %1"_s.arg(k)), key);
+            writeContentFile(paths.choice(kSubject, n, k), bench::formulaRtf(u"x = %1"_s.arg(k)), key);
             fields << QLatin1String(choiceFields[k - 1]);
             values << paths.choice(kSubject, n, k);
         }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app_fixture.h"
+#include "bench_content.h"
 #include "assembly/item_selection_screen.h"
 #include "assembly_bank.h"
 
@@ -39,18 +40,8 @@ BENCHMARK(BM_SelectionScreenOpen999)->Unit(benchmark::kMillisecond);
 static void BM_SelectionScreenNextPrevious999(benchmark::State& state) {
     auto app = bank999();
     ItemSelectionScreen* screen = openScreen(*app);
-    int position = 0;
-    bool forward = true;
-    for (auto _ : state) {
-        if (forward) {
-            screen->nextItem();
-            ++position;
-        } else {
-            screen->previousItem();
-            --position;
-        }
-        if ((forward && position == kItems - 1) || (!forward && position == 0)) forward = !forward;
-    }
+    bench::ItemWalk walk(kItems);
+    for (auto _ : state) walk.step(*screen);
     if (!app->dialogs.messages().isEmpty()) state.SkipWithError("a message came up during the walk");
 }
 BENCHMARK(BM_SelectionScreenNextPrevious999)->Unit(benchmark::kMillisecond);

@@ -3,18 +3,13 @@
 // write them; every tenth stem carries a picture.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include "app_fixture.h"
 #include "authoring/edit_item_screen.h"
+#include "bench_content.h"
 #include "bank/item_numbers.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
-#include "richtext/picture_file.h"
-#include "richtext/rtf.h"
 #include "store/database.h"
 
 using namespace velloq;
@@ -24,28 +19,6 @@ namespace {
 
 constexpr int kSubject = 12;
 constexpr int kItems = 999;
-
-QByteArray rtfOf(const QString& text, const QString& superscript, bool picture) {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    QTextCharFormat normal;
-    normal.setFontFamilies({u"Garuda"_s});
-    normal.setFontPointSize(14);
-    cursor.insertText(text, normal);
-    QTextCharFormat super = normal;
-    super.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    cursor.insertText(superscript, super);
-    cursor.insertText(u" + √2 ≤ π"_s, normal);
-    if (picture) {
-        QImage image(240, 160, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.drawEllipse(20, 20, 200, 120);
-        p.end();
-        rtf::insertImage(cursor, image);
-    }
-    return rtf::write(document);
-}
 
 // The whole program on a fresh store, with a 999-item multiple-choice subject.
 std::unique_ptr<test::AppFixture> bank999() {
@@ -59,12 +32,12 @@ std::unique_ptr<test::AppFixture> bank999() {
     for (int i = 1; i <= kItems; ++i) {
         const QString n = itemNumberText(i);
         const QString stem = u"ข้อ %1 ถ้า x เป็นจำนวนจริงที่ทำให้สมการต่อไปนี้เป็นจริง จงหาค่าของ x"_s.arg(i);
-        writeContentFile(paths.stem(kSubject, n), rtfOf(stem, u"2"_s, i % 10 == 0), key);
+        writeContentFile(paths.stem(kSubject, n), bench::formulaRtf(stem, u"2"_s, i % 10 == 0), key);
         QStringList fields{u"no1"_s, u"stem"_s, u"correct"_s, u"pbi1"_s, u"p1"_s};
         QVariantList values{n, paths.stem(kSubject, n), paths.choice(kSubject, n, 2), u"0.35"_s, u"0.62"_s};
         const char* choiceFields[] = {"ans0", "ans1", "ans2", "ans3", "ans4"};
         for (int k = 1; k <= 5; ++k) {
-            writeContentFile(paths.choice(kSubject, n, k), rtfOf(u"x = %1"_s.arg(k), u"3"_s, false), key);
+            writeContentFile(paths.choice(kSubject, n, k), bench::formulaRtf(u"x = %1"_s.arg(k), u"3"_s), key);
             fields << QLatin1String(choiceFields[k - 1]);
             values << paths.choice(kSubject, n, k);
         }
@@ -98,19 +71,8 @@ BENCHMARK(BM_EditScreenOpen999)->Unit(benchmark::kMillisecond);
 static void BM_EditScreenNextPrevious999(benchmark::State& state) {
     auto app = bank999();
     EditItemScreen* screen = openScreen(*app);
-    int position = 0;
-    bool forward = true;
-    for (auto _ : state) {
-        if (forward) {
-            screen->nextItem();
-            ++position;
-        } else {
-            screen->previousItem();
-            --position;
-        }
-        // Turn at the last and the first item, before a step past an end would bring up its message.
-        if ((forward && position == kItems - 1) || (!forward && position == 0)) forward = !forward;
-    }
+    bench::ItemWalk walk(kItems);
+    for (auto _ : state) walk.step(*screen);
     if (!app->dialogs.messages().isEmpty()) state.SkipWithError("a message came up during the walk");
 }
 BENCHMARK(BM_EditScreenNextPrevious999)->Unit(benchmark::kMillisecond);
