@@ -94,9 +94,9 @@ class TestPackage : public QObject {
     void files_data() {
         QTest::addColumn<QString>("path");
         for (const char* path :
-             {"bin/velloq", "bin/velloq-content", "share/applications/velloq.desktop",
+             {"bin/velloq", "bin/velloq-content", "bin/velloq-admin", "share/applications/velloq.desktop",
               "share/icons/hicolor/scalable/apps/velloq.svg", "share/man/man1/velloq.1.gz",
-              "share/man/man1/velloq-content.1.gz", "share/velloq/manual/index.html", "share/velloq/manual/style.css",
+              "share/man/man1/velloq-content.1.gz", "share/man/man1/velloq-admin.1.gz", "share/velloq/manual/index.html", "share/velloq/manual/style.css",
               "share/velloq/manual/install.html", "share/velloq/manual/bank.html", "share/velloq/manual/exam.html",
               "share/velloq/manual/results.html", "share/velloq/manual/data.html"})
             QTest::newRow(path) << QString::fromLatin1(path);
@@ -165,6 +165,10 @@ class TestPackage : public QObject {
                                                        u"canonical IN OUT"_s,
                                                        u"--key KEY"_s,
                                                        u"--data-dir DIR"_s};
+        QTest::newRow("velloq-admin") << u"velloq-admin"_s
+                                      << QStringList{u"velloq-admin - administer a Velloq bank"_s,
+                                                     u"import-legacy"_s, u"--mdb FILE"_s, u"--replace"_s,
+                                                     u"EXIT STATUS"_s};
     }
 
     // Each man page formats without a warning and names the version, the commands and the options.
@@ -220,6 +224,9 @@ class TestPackage : public QObject {
         const Run content = run(installed(u"bin/velloq-content"_s), {u"--help"_s}, QString(), env);
         QCOMPARE(content.exitCode, 0);
         QVERIFY(content.out.startsWith(u"วิธีใช้: velloq-content"_s));
+        const Run admin = run(installed(u"bin/velloq-admin"_s), {u"--help"_s}, QString(), env);
+        QCOMPARE(admin.exitCode, 0);
+        QVERIFY2(admin.out.startsWith(u"วิธีใช้: velloq-admin"_s), qPrintable(admin.out + admin.err));
     }
 };
 
