@@ -228,6 +228,9 @@ int runParent(const Options& options) {
                 "attempt answers: %d (expected %d)\n",
                 c.results, options.stations, attemptsGiven, c.duplicates, c.attemptAnswers,
                 attemptsGiven * options.items);
+    const auto answerOp = ops.find(QStringLiteral("answer"));
+    std::printf("answer saves the store refused: %d (not counted as lost: the station was told)\n",
+                answerOp == ops.end() ? 0 : answerOp->second.failed);
     std::printf("stations failed: %d\n", stationsFailed);
     const bool ok = c.lost == 0 && c.extra == 0 && c.duplicates == 0 && stationsFailed == 0 && c.errors.isEmpty() &&
                     c.results == options.stations && c.attemptAnswers == options.stations * options.items;
