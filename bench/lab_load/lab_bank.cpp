@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-
 #include <cstdio>
 
 #include "bank/bank.h"
@@ -34,8 +33,8 @@ ItemWrite labItem(const Subject& subject, const ContentPaths& paths, const QStri
     w.number = number;
     w.fields[item::no1] = number;
     w.fields[item::stem] = paths.stem(subject.no, number);
-    w.files.push_back({paths.stem(subject.no, number),
-                       QStringLiteral("{\\rtf1\\ansi item %1\\par}").arg(number).toUtf8(), true});
+    w.files.push_back(
+        {paths.stem(subject.no, number), QStringLiteral("{\\rtf1\\ansi item %1\\par}").arg(number).toUtf8(), true});
     const int choiceFields[] = {item::ans0, item::ans1, item::ans2, item::ans3};
     for (int k = 1; k <= 4; ++k) {
         w.fields[choiceFields[k - 1]] = paths.choice(subject.no, number, k);
@@ -154,8 +153,7 @@ Status LabBank::fill(const Options& options) {
         !s)
         return s;
     Passwords passwords(bank);
-    if (Status s = passwords.setHash(PasswordOwner::Examinee, hashPassword(QString::fromLatin1(kExamineePassword)));
-        !s)
+    if (Status s = passwords.setHash(PasswordOwner::Examinee, hashPassword(QString::fromLatin1(kExamineePassword))); !s)
         return s;
     if (Status s = passwords.setAccessSwitch(QString::fromLatin1(kAccessOpen)); !s) return s;
 
@@ -179,12 +177,12 @@ Status LabBank::fill(const Options& options) {
     Transaction tx(db);
     if (!tx.status()) return tx.status();
     for (int i = 0; i < options.stations; ++i) {
-        if (Status s = db.insertRow(QStringLiteral("allstu1"),
-                                    {QStringLiteral("stud_code"), QStringLiteral("stud_prename"),
-                                     QStringLiteral("stud_name"), QStringLiteral("stud_no1"),
-                                     QStringLiteral("stud_room")},
-                                    {examineeCode(i), QStringLiteral("ด.ช."),
-                                     QStringLiteral("นักเรียน %1").arg(i + 1), QString::number(i + 1), level});
+        if (Status s =
+                db.insertRow(QStringLiteral("allstu1"),
+                             {QStringLiteral("stud_code"), QStringLiteral("stud_prename"), QStringLiteral("stud_name"),
+                              QStringLiteral("stud_no1"), QStringLiteral("stud_room")},
+                             {examineeCode(i), QStringLiteral("ด.ช."), QStringLiteral("นักเรียน %1").arg(i + 1),
+                              QString::number(i + 1), level});
             !s)
             return s;
     }

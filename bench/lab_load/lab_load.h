@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace velloq::lab {
@@ -20,8 +19,8 @@ struct Options {
     bool keep = false;    // keep the temporary folder (and the server database) for a look afterwards
 
     // Set for a station (the program started again by the parent).
-    int station = -1;     // 0 … stations-1
-    QString folder;       // the program folder: settings and, for the store file, the store
+    int station = -1;  // 0 … stations-1
+    QString folder;    // the program folder: settings and, for the store file, the store
 };
 
 // The command line; an error text names what is wrong.

@@ -2,7 +2,6 @@
 // an exam saving every answer as it is given, and store their results at the same moment. Prints per operation the
 // latency percentiles and the throughput, and checks the store afterwards: no answer lost, no attempt number twice.
 #include <QCoreApplication>
-
 #include <cstdio>
 
 #include "lab_load.h"

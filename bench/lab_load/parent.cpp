@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QThread>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +23,7 @@ namespace {
 // What one station wrote.
 struct StationReport {
     int exitCode = -1;
-    bool ended = false;      // wrote its last line
+    bool ended = false;  // wrote its last line
     qint64 run = 0;
     QMap<int, QString> answers;  // the answers its examinee gave, as the screen shows them at the end
     int levelIndex = -1;
@@ -96,18 +95,17 @@ void printFigures(const std::map<QString, OperationFigures>& ops) {
         const double span = static_cast<double>(last - first) / 1e6;
         const double rate = span > 0 ? static_cast<double>(us.size()) / span : 0;
         std::printf("%-14s %7zu %9.1f %9.1f %9.1f %9.1f %10.1f %7d\n", label, us.size(), percentileMs(us, 50),
-                    percentileMs(us, 95), percentileMs(us, 99), us.empty() ? 0.0 : us.back() / 1000.0, rate,
-                    op.failed);
+                    percentileMs(us, 95), percentileMs(us, 99), us.empty() ? 0.0 : us.back() / 1000.0, rate, op.failed);
     }
 }
 
 struct StoreCheck {
-    int saved = 0;         // answers the stations' screens show
-    int stored = 0;        // rows of exam_run_answer of their runs
-    int lost = 0;          // shown but missing or different in the store
-    int extra = 0;         // stored rows beyond one per answered position
-    int duplicates = 0;    // attempt numbers stored more than once for one examinee and subject
-    int results = 0;       // result rows stored
+    int saved = 0;           // answers the stations' screens show
+    int stored = 0;          // rows of exam_run_answer of their runs
+    int lost = 0;            // shown but missing or different in the store
+    int extra = 0;           // stored rows beyond one per answered position
+    int duplicates = 0;      // attempt numbers stored more than once for one examinee and subject
+    int results = 0;         // result rows stored
     int attemptAnswers = 0;  // rows of result_answer
     QStringList errors;
 };
@@ -168,9 +166,8 @@ int runParent(const Options& options) {
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--station"), QString::number(i), QStringLiteral("--folder"), bank.folder(),
-                  QStringLiteral("--pace-ms"),
-                  QStringLiteral("%1,%2").arg(options.paceMinMs).arg(options.paceMaxMs), QStringLiteral("--seed"),
-                  QString::number(options.seed)});
+                  QStringLiteral("--pace-ms"), QStringLiteral("%1,%2").arg(options.paceMinMs).arg(options.paceMaxMs),
+                  QStringLiteral("--seed"), QString::number(options.seed)});
         children.push_back(std::move(p));
     }
     // Every station answers, then waits: the start signal goes to all of them at once when the last is ready.
@@ -218,16 +215,18 @@ int runParent(const Options& options) {
         if (r.attempt > 0) ++attemptsGiven;
         if (r.exitCode == 0 && r.ended) continue;
         ++stationsFailed;
-        std::printf("station %zu ended with %d: %s\n", i + 1, r.exitCode, qPrintable(r.errors.join(QStringLiteral("; "))));
+        std::printf("station %zu ended with %d: %s\n", i + 1, r.exitCode,
+                    qPrintable(r.errors.join(QStringLiteral("; "))));
     }
     for (const QString& e : c.errors) std::printf("check: %s\n", qPrintable(e));
-    std::printf("\nanswers saved by the stations: %d, rows in exam_run_answer: %d, answers lost: %d, "
-                "rows written twice: %d\n",
-                c.saved, c.stored, c.lost, c.extra);
-    std::printf("results stored: %d of %d stations (attempt numbers given: %d), duplicate attempt numbers: %d, "
-                "attempt answers: %d (expected %d)\n",
-                c.results, options.stations, attemptsGiven, c.duplicates, c.attemptAnswers,
-                attemptsGiven * options.items);
+    std::printf(
+        "\nanswers saved by the stations: %d, rows in exam_run_answer: %d, answers lost: %d, "
+        "rows written twice: %d\n",
+        c.saved, c.stored, c.lost, c.extra);
+    std::printf(
+        "results stored: %d of %d stations (attempt numbers given: %d), duplicate attempt numbers: %d, "
+        "attempt answers: %d (expected %d)\n",
+        c.results, options.stations, attemptsGiven, c.duplicates, c.attemptAnswers, attemptsGiven * options.items);
     const auto answerOp = ops.find(QStringLiteral("answer"));
     std::printf("answer saves the store refused: %d (not counted as lost: the station was told)\n",
                 answerOp == ops.end() ? 0 : answerOp->second.failed);

@@ -2,7 +2,6 @@
 #include <QDateTime>
 #include <QMap>
 #include <QThread>
-
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -51,7 +50,11 @@ class Log {
         const auto took = std::chrono::steady_clock::now() - start;
         const qint64 us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
         const bool ok = static_cast<bool>(result);
-        m_lines << QStringLiteral("op %1 %2 %3 %4").arg(QLatin1String(op)).arg(wall).arg(us).arg(QLatin1String(ok ? "ok" : "fail"));
+        m_lines << QStringLiteral("op %1 %2 %3 %4")
+                       .arg(QLatin1String(op))
+                       .arg(wall)
+                       .arg(us)
+                       .arg(QLatin1String(ok ? "ok" : "fail"));
         if (!ok) m_lines << QStringLiteral("error %1: %2").arg(QLatin1String(op), result.message().simplified());
         return result;
     }
@@ -153,12 +156,14 @@ int runStation(const Options& options) {
     auto answer = [&](int position) {
         const QString box = QString::number(1 + random.below(4));
         const Status s = log.timed("answer", [&] { return ExamProgress(bank).recordAnswer(runId, position, box); });
-        if (s) given.insert(position, box);
-        else failed = true;
+        if (s)
+            given.insert(position, box);
+        else
+            failed = true;
     };
     for (int position = 1; position <= n; ++position) {
-        QThread::msleep(static_cast<unsigned long>(options.paceMinMs +
-                                                   random.below(options.paceMaxMs - options.paceMinMs + 1)));
+        QThread::msleep(
+            static_cast<unsigned long>(options.paceMinMs + random.below(options.paceMaxMs - options.paceMinMs + 1)));
         answer(position);
         if (position > 1 && random.below(10) == 0) answer(1 + random.below(position - 1));
     }
