@@ -124,9 +124,7 @@ Status LabBank::create(const Options& options, bool* skip) {
             ini.setValue(QStringLiteral("postgresql/password"), server.password);
         }
     }
-    const ServerSettings server = m_settings.server;
     m_settings = loadSettings(m_folder).settings;
-    if (!m_settings.usesServer()) m_settings.server = server;
     setPasswordHashCost(m_settings.passwordHashCost);
     QString err;
     if (!ensureFolders(m_settings, &err)) return Status::error(err);
