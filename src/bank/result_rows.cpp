@@ -96,13 +96,12 @@ Result<int> ResultTables::store(int levelIndex, ResultRow row, const std::vector
             if (db.lastFailedOnDuplicate() && tries < kAttemptTries) continue;
             return i;
         }
-        for (const AttemptAnswer& a : answers) {
-            if (Status i = db.insertRow(QStringLiteral("result_answer"), kAnswerFields,
-                                        {levelIndex, row.code, row.subject, row.attempt, a.position, a.itemNumber,
-                                         a.key, a.answer, a.correct ? 1 : 0, shownText(a.shown)});
-                !i)
-                return i;
-        }
+        std::vector<QVariantList> rows;
+        rows.reserve(answers.size());
+        for (const AttemptAnswer& a : answers)
+            rows.push_back({levelIndex, row.code, row.subject, row.attempt, a.position, a.itemNumber, a.key, a.answer,
+                            a.correct ? 1 : 0, shownText(a.shown)});
+        if (Status i = db.insertRows(QStringLiteral("result_answer"), kAnswerFields, rows); !i) return i;
         if (Status c = tx.commit(); !c) return c;
         return row.attempt;
     }

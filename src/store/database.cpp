@@ -58,7 +58,9 @@ Status createTable(Database& db, const TableDef& t) {
     QStringList cols;
     if (const QString identity = db.engine().rowIdentityColumn(); !identity.isEmpty()) cols << identity;
     for (const ColumnDef& c : t.columns) cols << quotedName(c.name) + u' ' + db.engine().columnType(c.kind);
-    Status s = db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(t.name), cols.join(QStringLiteral(", "))));
+    // Several stations may open an older store at once: the one that adds a table first wins, the others find it.
+    Status s = db.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quotedName(t.name), cols.join(QStringLiteral(", "))));
     if (s) s = createUniqueKey(db, t);
     return s;
 }
@@ -445,6 +447,38 @@ Status Database::insertRow(const QString& table, const QStringList& fields, cons
                       .arg(quotedName(def->name), cols.join(u','), marks.join(u',')),
                   values)
         .status();
+}
+
+Status Database::insertRows(const QString& table, const QStringList& fields, const std::vector<QVariantList>& rows) {
+    const TableDef* def = findTable(table);
+    if (!def) return Status::error(noTable(table));
+    QStringList cols;
+    for (const QString& f : fields) {
+        const QString quoted = fieldOf(*def, f);
+        if (quoted.isEmpty()) return Status::error(noField(f, def->name));
+        cols << quoted;
+    }
+    if (fields.isEmpty()) return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
+    // The store file binds at most 999 values in one statement.
+    const size_t perStatement = std::max<size_t>(1, 900 / static_cast<size_t>(fields.size()));
+    const QString oneRow = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    for (size_t first = 0; first < rows.size(); first += perStatement) {
+        const size_t last = std::min(rows.size(), first + perStatement);
+        QStringList marks;
+        QVariantList values;
+        for (size_t r = first; r < last; ++r) {
+            if (rows[r].size() != fields.size())
+                return Status::error(storemsg::engineError(QStringLiteral("จำนวนค่าไม่ตรงกับเขตข้อมูล")));
+            marks << oneRow;
+            values << rows[r];
+        }
+        if (Status s = exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                .arg(quotedName(def->name), cols.join(u','), marks.join(u',')),
+                            values);
+            !s)
+            return s;
+    }
+    return Status::ok();
 }
 
 Status Database::updateRows(const QString& table, const QStringList& fields, const QVariantList& values,

@@ -79,6 +79,8 @@ public:
     Status deleteRows(const QString& table, const Criteria& where = {});
     // Adds a row; lastInsertRowId() then names it.
     Status insertRow(const QString& table, const QStringList& fields, const QVariantList& values);
+    // Adds many rows of the same fields with few statements (each row's values bound, as insertRow binds them).
+    Status insertRows(const QString& table, const QStringList& fields, const std::vector<QVariantList>& rows);
     // Sets fields of the rows matching the criteria.
     Status updateRows(const QString& table, const QStringList& fields, const QVariantList& values,
                       const Criteria& where);

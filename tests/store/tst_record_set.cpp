@@ -289,6 +289,30 @@ private slots:
         QVERIFY(db().tableNames().contains(QStringLiteral("book")));
     }
 
+    // Many rows in few statements: more rows than one statement binds values for, each row's values bound and read
+    // back in order; a row of the wrong size is refused.
+    void manyRowsAtOnce() {
+        const QStringList fields{QStringLiteral("level"), QStringLiteral("std_code"), QStringLiteral("position"),
+                                 QStringLiteral("answer")};
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= 500; ++i)
+            rows.push_back({1, QStringLiteral("ผู้สอบ'); DROP TABLE book; --"), i, i % 5 == 0 ? QVariant() : QVariant(i % 5)});
+        QVERIFY(db().insertRows(QStringLiteral("result_answer"), fields, rows).isOk());
+        QCOMPARE(db().countRows(QStringLiteral("result_answer")), 500);
+        auto rs = db().openTable(QStringLiteral("result_answer"), {}, {QStringLiteral("position")});
+        QVERIFY(rs.isOk());
+        QCOMPARE(rs.value()->recordCount(), 500);
+        rs.value()->setAbsolutePosition(436);
+        QCOMPARE(rs.value()->field(QStringLiteral("position")).toInt(), 437);
+        QCOMPARE(rs.value()->field(QStringLiteral("answer")).toInt(), 2);
+        QCOMPARE(rs.value()->text(QStringLiteral("std_code")), QStringLiteral("ผู้สอบ'); DROP TABLE book; --"));
+        rs.value()->setAbsolutePosition(499);
+        QVERIFY(rs.value()->field(QStringLiteral("answer")).isNull());
+        QVERIFY(db().tableNames().contains(QStringLiteral("book")));
+        QVERIFY(!db().insertRows(QStringLiteral("result_answer"), fields, {{1, QStringLiteral("x")}}).isOk());
+        QVERIFY(!db().insertRows(QStringLiteral("answer219"), fields, rows).isOk());
+    }
+
     void transactionsRollBackAndNest() {
         {
             Transaction t(db());
