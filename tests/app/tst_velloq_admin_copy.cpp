@@ -3,6 +3,7 @@
 // refused on the command line; check-bank finding a missing content file and a result row in the wrong table.
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -163,6 +164,43 @@ class TestVelloqAdminCopy : public QObject {
         auto still = Database::openServer(server, Database::OpenMode::Existing);
         QVERIFY(still.isOk());
         QCOMPARE((*still)->countRows(u"exam_run"_s), 2);
+    }
+
+    void createDatabaseMakesTheSettingsBank() {
+        if (!test::onServer()) QSKIP("runs against the test run's PostgreSQL server (tst_velloq_admin_copy_postgresql)");
+        QTemporaryDir dir;
+        const ServerSettings server = test::freshServerDatabase();
+        struct Dropped {
+            ServerSettings server;
+            ~Dropped() { Database::dropServerDatabase(server); }
+        } dropped{server};
+        const QString ini = dir.filePath(u"velloq.ini"_s);
+        test::useCheapPasswordHashes(ini);
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(u"velloq/StoreBackend"_s, u"postgresql"_s);
+            settings.setValue(u"postgresql/host"_s, server.host);
+            settings.setValue(u"postgresql/port"_s, server.port);
+            settings.setValue(u"postgresql/database"_s, server.database);
+            settings.setValue(u"postgresql/user"_s, server.user);
+            settings.setValue(u"postgresql/sslmode"_s, server.sslmode);
+        }
+        const Run created = admin({u"--data-dir"_s, dir.path(), u"create-database"_s});
+        QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+        QVERIFY2(created.out.contains(u"พร้อมตารางทั้งหมดของคลังข้อสอบแล้ว"_s), qPrintable(created.out));
+        auto db = Database::openServer(server, Database::OpenMode::Existing);
+        QVERIFY2(db.isOk(), qPrintable(db.message()));
+        QCOMPARE((*db)->countRows(u"answer218"_s), 0);
+        QCOMPARE((*db)->countRows(u"password1"_s), 1);
+        db->reset();
+        // The database is there now: a second one is not made over it.
+        const Run again = admin({u"--data-dir"_s, dir.path(), u"create-database"_s});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY(!again.err.isEmpty());
+        // And check-bank reads the bank the settings name on the server.
+        const Run checked = admin({u"--data-dir"_s, dir.path(), u"check-bank"_s});
+        QVERIFY2(checked.exitCode == 0, qPrintable(checked.err));
+        QVERIFY2(checked.out.contains(u"ไม่พบปัญหา"_s), qPrintable(checked.out));
     }
 
     void checkBankFindsProblems() {

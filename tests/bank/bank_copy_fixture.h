@@ -88,8 +88,8 @@ inline void fillCopyBank(Database& db, const QString& contentFolder, const QStri
                     {run, 1, QStringLiteral("3")}));
 }
 
-// Every row of a table with its row identity, in identity order.
-inline std::vector<std::vector<QVariant>> tableRows(Database& db, const TableDef& table) {
+// Every row of a table with its row identity, in identity order; a failed read gives the message in `error`.
+inline std::vector<std::vector<QVariant>> tableRows(Database& db, const TableDef& table, QString* error) {
     QStringList fields{QStringLiteral("\"rowid\"")};
     std::vector<ColumnKind> kinds{ColumnKind::Integer};
     for (const ColumnDef& c : table.columns) {
@@ -99,14 +99,16 @@ inline std::vector<std::vector<QVariant>> tableRows(Database& db, const TableDef
     std::vector<std::vector<QVariant>> rows;
     const Status s = db.query(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(fields.join(u','), table.name),
                               {}, kinds, [&](std::vector<QVariant>&& row) { rows.push_back(std::move(row)); });
-    if (!s) qWarning("%s", qPrintable(s.message()));
+    if (!s) *error = table.name + QStringLiteral(": ") + s.message();
     return rows;
 }
 
 // Compares every table of the schema on two stores; the first difference is the message.
 inline QString firstDifference(Database& a, Database& b) {
     for (const TableDef& t : storeTables()) {
-        const auto left = tableRows(a, t), right = tableRows(b, t);
+        QString error;
+        const auto left = tableRows(a, t, &error), right = tableRows(b, t, &error);
+        if (!error.isEmpty()) return error;
         if (left.size() != right.size())
             return QStringLiteral("%1: %2 rows against %3").arg(t.name).arg(left.size()).arg(right.size());
         for (size_t r = 0; r < left.size(); ++r)
