@@ -1,11 +1,11 @@
 // velloq-admin copy-bank, check-bank and create-database: a bank moved between the store file of one computer and a
 // server of a computer room, a bank checked, and a new bank on a server.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/admin_commands.h"
 #include "bank/bank.h"
@@ -62,8 +62,8 @@ Result<std::unique_ptr<Database>> openSide(const BankLocation& side, const Setti
         if (server.host == settings.server.host && server.port == settings.server.port &&
             server.user == settings.server.user)
             server.password = settings.server.password;
-        return Database::openServer(server, target ? Database::OpenMode::CreateIfMissing
-                                                   : Database::OpenMode::Existing);
+        return Database::openServer(server,
+                                    target ? Database::OpenMode::CreateIfMissing : Database::OpenMode::Existing);
     }
     if (target && !QFileInfo::exists(side.file)) {
         *created = true;
@@ -114,12 +114,13 @@ int runCopyBank(AdminRun& run) {
     BankLocation from, to;
     for (const auto& [option, side] : {std::pair{u"--from"_s, &from}, std::pair{u"--to"_s, &to}}) {
         if (!options.values.contains(option))
-            return run.usage(u"คำสั่ง copy-bank ต้องมี %1 sqlcipher:แฟ้ม หรือ %1 postgresql:host=... dbname=..."_s.arg(
-                option));
+            return run.usage(
+                u"คำสั่ง copy-bank ต้องมี %1 sqlcipher:แฟ้ม หรือ %1 postgresql:host=... dbname=..."_s.arg(option));
         if (!parseLocation(options.values.value(option), side))
-            return run.usage(u"%1 %2: ไม่ใช่ตำแหน่งของคลังข้อสอบ (sqlcipher:แฟ้ม หรือ "
-                             u"postgresql:host=... port=... dbname=... user=... sslmode=...)"_s.arg(
-                                 option, options.values.value(option)));
+            return run.usage(
+                u"%1 %2: ไม่ใช่ตำแหน่งของคลังข้อสอบ (sqlcipher:แฟ้ม หรือ "
+                u"postgresql:host=... port=... dbname=... user=... sslmode=...)"_s.arg(option,
+                                                                                       options.values.value(option)));
     }
     if (!from.onServer && !to.onServer &&
         QFileInfo(from.file).absoluteFilePath() == QFileInfo(to.file).absoluteFilePath())
@@ -182,8 +183,9 @@ int runCreateDatabase(AdminRun& run) {
     if (!loaded.warning.isEmpty()) run.say(loaded.warning);
     const Settings& settings = loaded.settings;
     if (!settings.usesServer())
-        return run.fail(u"ค่าตั้งใน %1 ไม่ได้ใช้คลังข้อสอบบนเซิร์ฟเวอร์ (ต้องตั้ง StoreBackend=postgresql "
-                        u"และส่วน [postgresql] ก่อน)"_s.arg(settings.settingsFile));
+        return run.fail(
+            u"ค่าตั้งใน %1 ไม่ได้ใช้คลังข้อสอบบนเซิร์ฟเวอร์ (ต้องตั้ง StoreBackend=postgresql "
+            u"และส่วน [postgresql] ก่อน)"_s.arg(settings.settingsFile));
     setPasswordHashCost(settings.passwordHashCost);
     if (Status s = Database::createServerDatabase(settings.server); !s) return run.fail(s.message());
     auto db = Database::openServer(settings.server, Database::OpenMode::CreateIfMissing);

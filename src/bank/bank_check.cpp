@@ -17,7 +17,7 @@ namespace {
 
 // The item fields read here, in this order.
 const QStringList& itemFields() {
-    static const QStringList fields{u"no1"_s,  u"stem"_s, u"ans0"_s, u"ans1"_s, u"ans2"_s, u"ans3"_s, u"ans4"_s,
+    static const QStringList fields{u"no1"_s,   u"stem"_s, u"ans0"_s, u"ans1"_s, u"ans2"_s, u"ans3"_s, u"ans4"_s,
                                     u"richt"_s, u"pic1"_s, u"pic2"_s, u"pic3"_s, u"pic4"_s, u"pic5"_s};
     return fields;
 }
@@ -85,22 +85,21 @@ class Checker {
 
     Status checkResults(int levelIndex, const QStringList& levels) {
         const QString table = resultTableName(levelIndex);
-        return m_db.query(
-            selectOf({u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s}, table), {},
-            [&](const QVariantList& row) {
-                ++m_report.results;
-                const QString klass = row.value(2).toString();
-                const int belongs = levelIndexFor(klass, levels, -1);
-                if (belongs == levelIndex) return;
-                const QString whose = u"ตาราง %1: ผลสอบของ %2 %3 วิชา %4 ครั้งที่ %5"_s.arg(
-                    table, row.value(0).toString(), row.value(1).toString(), row.value(3).toString(),
-                    row.value(4).toString());
-                if (belongs < 0)
-                    m_report.problems << u"%1 มีระดับชั้น \"%2\" ที่ไม่อยู่ในรายชื่อระดับชั้น"_s.arg(whose, klass);
-                else
-                    m_report.problems << u"%1 มีระดับชั้น \"%2\" ซึ่งเป็นของตาราง %3 ไม่ใช่ตารางนี้"_s.arg(
-                        whose, klass, resultTableName(belongs));
-            });
+        return m_db.query(selectOf({u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s}, table),
+                          {}, [&](const QVariantList& row) {
+                              ++m_report.results;
+                              const QString klass = row.value(2).toString();
+                              const int belongs = levelIndexFor(klass, levels, -1);
+                              if (belongs == levelIndex) return;
+                              const QString whose = u"ตาราง %1: ผลสอบของ %2 %3 วิชา %4 ครั้งที่ %5"_s.arg(
+                                  table, row.value(0).toString(), row.value(1).toString(), row.value(3).toString(),
+                                  row.value(4).toString());
+                              if (belongs < 0)
+                                  m_report.problems << u"%1 มีระดับชั้น \"%2\" ที่ไม่อยู่ในรายชื่อระดับชั้น"_s.arg(whose, klass);
+                              else
+                                  m_report.problems << u"%1 มีระดับชั้น \"%2\" ซึ่งเป็นของตาราง %3 ไม่ใช่ตารางนี้"_s.arg(
+                                      whose, klass, resultTableName(belongs));
+                          });
     }
 
     Bank& m_bank;

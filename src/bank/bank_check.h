@@ -13,7 +13,7 @@ class Bank;
 // subjects that keep their texts in files decipher to RTF with the bank's key; passages and pictures are there),
 // and every result row lies in the result table of its class level.
 struct BankCheckReport {
-    int subjects = 0;      // subjects with items
+    int subjects = 0;  // subjects with items
     int items = 0;
     int contentFiles = 0;  // content files the items name, checked
     int results = 0;       // result rows of the six level tables

@@ -36,8 +36,9 @@ Status refuseUnfinishedChange(Database& source) {
                             [&](const QVariantList& row) { pending = row.value(0).toInt(); });
     if (!s) return s;
     if (pending > 0)
-        return Status::error(u"คลังข้อสอบต้นทาง %1 มีการเปลี่ยนแปลงที่ยังทำไม่เสร็จ ให้เปิดคลังข้อสอบนี้ด้วยโปรแกรมก่อน "
-                             u"(โปรแกรมจะทำการเปลี่ยนแปลงนั้นให้เสร็จ) แล้วจึงคัดลอก"_s.arg(source.path()));
+        return Status::error(
+            u"คลังข้อสอบต้นทาง %1 มีการเปลี่ยนแปลงที่ยังทำไม่เสร็จ ให้เปิดคลังข้อสอบนี้ด้วยโปรแกรมก่อน "
+            u"(โปรแกรมจะทำการเปลี่ยนแปลงนั้นให้เสร็จ) แล้วจึงคัดลอก"_s.arg(source.path()));
     return Status::ok();
 }
 
@@ -45,9 +46,10 @@ Status refuseUnfinishedChange(Database& source) {
 // highest of them.
 Status continueIdentity(Database& target, const TableDef& table) {
     if (!target.isServer()) return Status::ok();
-    return target.query(u"SELECT setval(pg_get_serial_sequence(?, 'rowid'), COALESCE(MAX(rowid), 0) + 1, false) "
-                        u"FROM %1"_s.arg(quoted(table.name)),
-                        {quoted(table.name)}, [](const QVariantList&) {});
+    return target.query(
+        u"SELECT setval(pg_get_serial_sequence(?, 'rowid'), COALESCE(MAX(rowid), 0) + 1, false) "
+        u"FROM %1"_s.arg(quoted(table.name)),
+        {quoted(table.name)}, [](const QVariantList&) {});
 }
 
 class Copier {
@@ -62,8 +64,9 @@ class Copier {
             Result<QString> holdings = bankCopyTargetHoldings(m_target);
             if (!holdings) return holdings.status();
             if (!holdings->isEmpty())
-                return Status::error(u"คลังข้อสอบปลายทาง %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
-                                     u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_target.path(), *holdings));
+                return Status::error(
+                    u"คลังข้อสอบปลายทาง %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
+                    u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_target.path(), *holdings));
         }
         qint64 total = 0;
         for (const TableDef& t : storeTables()) {
@@ -87,10 +90,11 @@ class Copier {
             c.target = m_target.countRows(c.table);
             if (source < 0 || c.target < 0) return Status::error(storemsg::engineError(m_target.lastError()));
             if (source != c.source || c.target != c.source)
-                return Status::error(u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
-                                     u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
-                                         .arg(source)
-                                         .arg(c.target));
+                return Status::error(
+                    u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
+                    u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
+                        .arg(source)
+                        .arg(c.target));
         }
         if (Status s = transaction.commit(); !s) return s;
         m_report.rows = m_done;
@@ -104,8 +108,7 @@ class Copier {
         const QString fields = fieldList(t);
         QStringList marks;
         for (size_t i = 0; i < kinds.size(); ++i) marks << u"?"_s;
-        const QString insert =
-            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(t.name), fields, marks.join(u", "_s));
+        const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(t.name), fields, marks.join(u", "_s));
         Status failed = Status::ok();
         int read = 0;
         Status s = m_source.query(u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(fields, quoted(t.name)), {}, kinds,

@@ -65,8 +65,8 @@ class TestVelloqAdminCopy : public QObject {
     void fileToFileGivesIdenticalTables() {
         DataFolder f;
         const QString copy = f.dir.filePath(u"copy.db"_s);
-        const Run run = admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s,
-                                      u"sqlcipher:"_s + copy}));
+        const Run run = admin(f.with(
+            {u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s, u"sqlcipher:"_s + copy}));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(u"  answer: 2 / 2\n"_s), qPrintable(run.out));
         QVERIFY2(run.out.contains(u"  exam_run_answer: 1 / 1\n"_s), qPrintable(run.out));
@@ -84,8 +84,8 @@ class TestVelloqAdminCopy : public QObject {
     void filledTargetRefusedUnlessReplace() {
         DataFolder f;
         const QString copy = f.dir.filePath(u"copy.db"_s);
-        const QStringList arguments = f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile,
-                                              u"--to"_s, u"sqlcipher:"_s + copy});
+        const QStringList arguments = f.with(
+            {u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s, u"sqlcipher:"_s + copy});
         QCOMPARE(admin(arguments).exitCode, 0);
         {
             auto target = f.open(copy);
@@ -111,9 +111,9 @@ class TestVelloqAdminCopy : public QObject {
         QTest::newRow("in the server location")
             << QStringList{u"copy-bank"_s, u"--from"_s, u"sqlcipher:a.db"_s, u"--to"_s,
                            u"postgresql:host=localhost dbname=velloq user=crew password=ลับมาก"_s};
-        QTest::newRow("as an option")
-            << QStringList{u"copy-bank"_s, u"--from"_s, u"sqlcipher:a.db"_s, u"--to"_s, u"sqlcipher:b.db"_s,
-                           u"--password"_s, u"wexa738"_s};
+        QTest::newRow("as an option") << QStringList{u"copy-bank"_s, u"--from"_s,         u"sqlcipher:a.db"_s,
+                                                     u"--to"_s,      u"sqlcipher:b.db"_s, u"--password"_s,
+                                                     u"wexa738"_s};
         QTest::newRow("create-database") << QStringList{u"create-database"_s, u"--password=secret"_s};
     }
 
@@ -127,7 +127,8 @@ class TestVelloqAdminCopy : public QObject {
     }
 
     void roundTripThroughTheServer() {
-        if (!test::onServer()) QSKIP("runs against the test run's PostgreSQL server (tst_velloq_admin_copy_postgresql)");
+        if (!test::onServer())
+            QSKIP("runs against the test run's PostgreSQL server (tst_velloq_admin_copy_postgresql)");
         DataFolder f;
         const ServerSettings server = test::freshServerDatabase();
         const QString location = Database::serverLocation(server);
@@ -137,8 +138,8 @@ class TestVelloqAdminCopy : public QObject {
         } dropped{server};
         QVERIFY(Database::createServerDatabase(server));
 
-        const Run up = admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s,
-                                     location}));
+        const Run up =
+            admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s, location}));
         QVERIFY2(up.exitCode == 0, qPrintable(up.err));
         const QString back = f.dir.filePath(u"back.db"_s);
         const Run down = admin(f.with({u"copy-bank"_s, u"--from"_s, location, u"--to"_s, u"sqlcipher:"_s + back}));
@@ -167,7 +168,8 @@ class TestVelloqAdminCopy : public QObject {
     }
 
     void createDatabaseMakesTheSettingsBank() {
-        if (!test::onServer()) QSKIP("runs against the test run's PostgreSQL server (tst_velloq_admin_copy_postgresql)");
+        if (!test::onServer())
+            QSKIP("runs against the test run's PostgreSQL server (tst_velloq_admin_copy_postgresql)");
         QTemporaryDir dir;
         const ServerSettings server = test::freshServerDatabase();
         struct Dropped {
@@ -215,7 +217,8 @@ class TestVelloqAdminCopy : public QObject {
         {
             auto db = f.open(f.settings.storeFile);
             QVERIFY(db);
-            QVERIFY(db->insertRow(u"class2"_s, {u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s},
+            QVERIFY(db->insertRow(u"class2"_s,
+                                  {u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s},
                                   {u"10001"_s, u"สมศรี ใจดี"_s, u"ม.1"_s, u"คณิตศาสตร์ ม.1"_s, 2}));
         }
         const Run found = admin(f.with({u"check-bank"_s}));

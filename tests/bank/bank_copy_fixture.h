@@ -28,17 +28,19 @@ inline void fillCopyBank(Database& db, const QString& contentFolder, const QStri
     ok(db.insertRow(QStringLiteral("book"),
                     {QStringLiteral("code"), QStringLiteral("name_code"), QStringLiteral("class"),
                      QStringLiteral("tag1"), QStringLiteral("tag2"), QStringLiteral("tag3")},
-                    {1, QStringLiteral("คณิตศาสตร์ ม.1"), QStringLiteral("ม.1"), QStringLiteral("O"),
-                     QStringLiteral("T"), QStringLiteral("4")}));
-    ok(db.insertRow(QStringLiteral("level1"), {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")},
+                    {1, QStringLiteral("คณิตศาสตร์ ม.1"), QStringLiteral("ม.1"), QStringLiteral("O"), QStringLiteral("T"),
+                     QStringLiteral("4")}));
+    ok(db.insertRow(QStringLiteral("level1"),
+                    {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")},
                     {1, QStringLiteral("ม.1/1"), QStringLiteral("ม.1")}));
-    ok(db.insertRow(QStringLiteral("level1"), {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")},
+    ok(db.insertRow(QStringLiteral("level1"),
+                    {QStringLiteral("id_no"), QStringLiteral("subclass"), QStringLiteral("class")},
                     {2, QStringLiteral("ม.2/1"), QStringLiteral("ม.2")}));
     ok(db.insertRow(QStringLiteral("allstu1"),
                     {QStringLiteral("stud_code"), QStringLiteral("stud_prename"), QStringLiteral("stud_name"),
                      QStringLiteral("stud_no1"), QStringLiteral("stud_room")},
-                    {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"),
-                     QStringLiteral("1"), QStringLiteral("ม.1/1")}));
+                    {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"), QStringLiteral("1"),
+                     QStringLiteral("ม.1/1")}));
     ok(db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("บวกลบเลขได้")}));
     QFile picture(paths.folder() + QStringLiteral("/รูปที่1.bmp"));
     QVERIFY(picture.open(QIODevice::WriteOnly));
@@ -48,34 +50,34 @@ inline void fillCopyBank(Database& db, const QString& contentFolder, const QStri
         ok(writeContentFile(paths.stem(1, item), legacyRtf(legacyStemWords(1, item)), key));
         QVariantList values{item, paths.stem(1, item)};
         for (int k = 1; k <= 4; ++k) {
-            ok(writeContentFile(paths.choice(1, item, k), legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)),
-                                key));
+            ok(writeContentFile(paths.choice(1, item, k),
+                                legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)), key));
             values << paths.choice(1, item, k);
         }
         values << QStringLiteral("2") << QDate(2026, 11, 3) << 4
                << (item == QStringLiteral("001") ? paths.folder() + QStringLiteral("/รูปที่1.bmp") : QString())
                << QStringLiteral("บวกลบเลขได้") << QVariant(0.25);
-        ok(db.insertRow(QStringLiteral("answer"),
-                        {QStringLiteral("no1"), QStringLiteral("stem"), QStringLiteral("ans0"), QStringLiteral("ans1"),
-                         QStringLiteral("ans2"), QStringLiteral("ans3"), QStringLiteral("correct"),
-                         QStringLiteral("lastpick"), QStringLiteral("pickcount"), QStringLiteral("pic1"),
-                         QStringLiteral("objtext"), QStringLiteral("p1")},
-                        values));
+        ok(db.insertRow(
+            QStringLiteral("answer"),
+            {QStringLiteral("no1"), QStringLiteral("stem"), QStringLiteral("ans0"), QStringLiteral("ans1"),
+             QStringLiteral("ans2"), QStringLiteral("ans3"), QStringLiteral("correct"), QStringLiteral("lastpick"),
+             QStringLiteral("pickcount"), QStringLiteral("pic1"), QStringLiteral("objtext"), QStringLiteral("p1")},
+            values));
     }
-    ok(db.insertRow(QStringLiteral("class1"),
-                    {QStringLiteral("std_code"), QStringLiteral("std_title"), QStringLiteral("std_name"),
-                     QStringLiteral("std_no"), QStringLiteral("std_class"), QStringLiteral("std_subject"),
-                     QStringLiteral("std_score"), QStringLiteral("std_full"), QStringLiteral("tota"),
-                     QStringLiteral("std_date"), QStringLiteral("std_time")},
-                    {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"), QStringLiteral("1"),
-                     QStringLiteral("ม.1"), QStringLiteral("คณิตศาสตร์ ม.1"), QStringLiteral("1"), QStringLiteral("2"), 1,
-                     QDate(2026, 12, 1), QTime(9, 30, 15)}));
-    ok(db.insertRow(QStringLiteral("result_answer"),
-                    {QStringLiteral("level"), QStringLiteral("std_code"), QStringLiteral("std_subject"),
-                     QStringLiteral("tota"), QStringLiteral("position"), QStringLiteral("item_no"),
-                     QStringLiteral("answer"), QStringLiteral("correct")},
-                    {0, QStringLiteral("10001"), QStringLiteral("คณิตศาสตร์ ม.1"), 1, 1, QStringLiteral("001"),
-                     QStringLiteral("2"), 1}));
+    ok(db.insertRow(
+        QStringLiteral("class1"),
+        {QStringLiteral("std_code"), QStringLiteral("std_title"), QStringLiteral("std_name"), QStringLiteral("std_no"),
+         QStringLiteral("std_class"), QStringLiteral("std_subject"), QStringLiteral("std_score"),
+         QStringLiteral("std_full"), QStringLiteral("tota"), QStringLiteral("std_date"), QStringLiteral("std_time")},
+        {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"), QStringLiteral("1"),
+         QStringLiteral("ม.1"), QStringLiteral("คณิตศาสตร์ ม.1"), QStringLiteral("1"), QStringLiteral("2"), 1,
+         QDate(2026, 12, 1), QTime(9, 30, 15)}));
+    ok(db.insertRow(
+        QStringLiteral("result_answer"),
+        {QStringLiteral("level"), QStringLiteral("std_code"), QStringLiteral("std_subject"), QStringLiteral("tota"),
+         QStringLiteral("position"), QStringLiteral("item_no"), QStringLiteral("answer"), QStringLiteral("correct")},
+        {0, QStringLiteral("10001"), QStringLiteral("คณิตศาสตร์ ม.1"), 1, 1, QStringLiteral("001"), QStringLiteral("2"),
+         1}));
     // A deleted run leaves a gap in the row identities: the answer of the run that stays names it by its identity.
     for (const QString& code : {QStringLiteral("gone"), QStringLiteral("10001")})
         ok(db.insertRow(QStringLiteral("exam_run"),

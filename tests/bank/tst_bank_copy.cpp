@@ -110,16 +110,17 @@ class TestBankCopy : public QObject {
         QVERIFY(QFile::remove(store.settings().contentFolder() + u"/รูปที่1.bmp"_s));
         const ContentPaths paths(store.settings().contentFolder());
         QVERIFY(writeContentFile(paths.stem(1, u"002"_s), test::legacyRtf(u"โจทย์อื่น"_s), u"another key"_s));
-        QVERIFY(store.db().insertRow(u"class1"_s, {u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s,
-                                                   u"tota"_s},
+        QVERIFY(store.db().insertRow(u"class1"_s,
+                                     {u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s},
                                      {u"10001"_s, u"สมศรี ใจดี"_s, u"ม.6"_s, u"คณิตศาสตร์ ม.1"_s, 2}));
         Result<BankCheckReport> found = checkBank(bank);
         QVERIFY2(found.isOk(), qPrintable(found.message()));
         QCOMPARE(found->problems.size(), 3);
         QVERIFY2(found->problems[0].startsWith(u"วิชาที่ 1 ข้อ 001: ไม่พบแฟ้ม "_s), qPrintable(found->problems[0]));
         QVERIFY2(found->problems[1].startsWith(u"อ่านโจทย์ข้อ 002 วิชาที่ 1ไม่ได้"_s), qPrintable(found->problems[1]));
-        QCOMPARE(found->problems[2], u"ตาราง class1: ผลสอบของ 10001 สมศรี ใจดี วิชา คณิตศาสตร์ ม.1 ครั้งที่ 2 มีระดับชั้น "
-                                     u"\"ม.6\" ที่ไม่อยู่ในรายชื่อระดับชั้น"_s);
+        QCOMPARE(found->problems[2],
+                 u"ตาราง class1: ผลสอบของ 10001 สมศรี ใจดี วิชา คณิตศาสตร์ ม.1 ครั้งที่ 2 มีระดับชั้น "
+                 u"\"ม.6\" ที่ไม่อยู่ในรายชื่อระดับชั้น"_s);
         QVERIFY(found->text().contains(u"พบปัญหา 3 รายการ:\n"_s));
     }
 };
