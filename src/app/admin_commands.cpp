@@ -19,6 +19,17 @@ const std::vector<AdminCommand>& adminCommands() {
          u"นำคลังข้อสอบเดิม (แฟ้ม .mdb กับโฟลเดอร์เนื้อหาข้อสอบ emathpic) เข้ามาเป็นคลังข้อสอบของโปรแกรม\n"
          u"                     --replace: แทนที่คลังข้อสอบที่มีข้อมูลอยู่แล้ว (สำรองไว้ก่อน)"_s,
          runImportLegacy},
+        {u"copy-bank"_s, u"copy-bank --from ตำแหน่ง --to ตำแหน่ง [--replace]"_s,
+         u"คัดลอกคลังข้อสอบทั้งหมดในครั้งเดียว ตำแหน่งเป็น sqlcipher:แฟ้ม หรือ\n"
+         u"                     postgresql:host=... port=... dbname=... user=... [sslmode=...]\n"
+         u"                     ปลายทางต้องว่าง; --replace: แทนที่ตารางของคลังข้อสอบที่มีข้อมูลอยู่แล้ว\n"
+         u"                     รหัสผ่านมาจากแฟ้มค่าตั้ง (หรือ ~/.pgpass) ห้ามใส่ในบรรทัดคำสั่ง"_s,
+         runCopyBank},
+        {u"check-bank"_s, u"check-bank"_s,
+         u"ตรวจว่าแฟ้มเนื้อหาของข้อสอบทุกข้อครบและถอดรหัสได้ และผลสอบทุกแถวอยู่ในตารางของระดับชั้น"_s,
+         runCheckBank},
+        {u"create-database"_s, u"create-database"_s,
+         u"สร้างฐานข้อมูลบนเซิร์ฟเวอร์ตามค่าตั้ง พร้อมตารางทั้งหมดของคลังข้อสอบ"_s, runCreateDatabase},
     };
     return commands;
 }

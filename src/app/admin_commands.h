@@ -83,5 +83,8 @@ int runAdmin(const QStringList& arguments, QIODevice& out, QIODevice& err);
 
 // The subcommands.
 int runImportLegacy(AdminRun& run);
+int runCopyBank(AdminRun& run);
+int runCheckBank(AdminRun& run);
+int runCreateDatabase(AdminRun& run);
 
 }  // namespace velloq
