@@ -1,9 +1,9 @@
 // The built velloq-admin program: its usage, its version, and import-legacy into a fresh data folder, refused over
 // a bank that holds data unless --replace is given.
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "admin_process.h"
 #include "legacy_fixture.h"
 #include "store/database.h"
 #include "temp_store.h"
@@ -13,19 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::AdminProcess;
 
-Run admin(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(VELLOQ_ADMIN), arguments);
-    if (!p.waitForFinished(120000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Run admin(const QStringList& arguments) { return test::runAdmin(arguments); }
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 // PostgreSQL server and back, with identical tables; a target that holds a bank refused unless --replace; passwords
 // refused on the command line; check-bank finding a missing content file and a result row in the wrong table.
 #include <QDir>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "admin_process.h"
 #include "bank_copy_fixture.h"
 #include "platform/settings.h"
 #include "store/database.h"
@@ -17,19 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::AdminProcess;
 
-Run admin(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(VELLOQ_ADMIN), arguments);
-    if (!p.waitForFinished(300000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Run admin(const QStringList& arguments) { return test::runAdmin(arguments); }
 
 // A data folder with its settings, a store file holding the copy bank, and its content folder.
 struct DataFolder {
