@@ -5,6 +5,9 @@
 #                                               (loopback and a Unix socket only) and write how to reach it into
 #                                               STATE_DIR/server.env
 #   scripts/pg-test-server.sh stop STATE_DIR    stop that server and remove its folder
+#   scripts/pg-test-server.sh halt STATE_DIR    stop that server at once, as a crash or a pulled cable would, and
+#                                               keep its data (for the tests of a server that goes away mid-exam)
+#   scripts/pg-test-server.sh resume STATE_DIR  start a halted server again on its port
 #
 # Without the server programs (Debian's postgresql package) `start` writes the reason into STATE_DIR/unavailable
 # and succeeds: the tests that need the server then report that they were skipped, and why.
@@ -15,7 +18,7 @@ set -euo pipefail
 command=${1:-}
 state=${2:-}
 if [[ -z $command || -z $state ]]; then
-    echo "usage: $0 start|stop STATE_DIR" >&2
+    echo "usage: $0 start|stop|halt|resume STATE_DIR" >&2
     exit 2
 fi
 
@@ -136,11 +139,37 @@ stop() {
     echo "PostgreSQL test server stopped"
 }
 
+# Loads STATE_DIR/server.env; fails when no server was started there.
+load_state() {
+    if [[ ! -f $state/server.env ]]; then
+        echo "no test server in $state" >&2
+        exit 1
+    fi
+    # shellcheck disable=SC1091
+    source "$state/server.env"
+    server_user=$VELLOQ_PG_USER_OS
+}
+
+halt() {
+    load_state
+    as_server "$VELLOQ_PG_BINDIR/pg_ctl" -D "$VELLOQ_PG_ROOT/data" -m immediate -w stop >/dev/null
+    echo "PostgreSQL test server halted"
+}
+
+resume() {
+    load_state
+    as_server "$VELLOQ_PG_BINDIR/pg_ctl" -D "$VELLOQ_PG_ROOT/data" -l "$VELLOQ_PG_ROOT/data/server.log" -w -t 60 \
+        -o "-p $VELLOQ_PG_PORT" start >/dev/null
+    echo "PostgreSQL test server resumed on port $VELLOQ_PG_PORT"
+}
+
 case $command in
     start) start ;;
     stop) stop ;;
+    halt) halt ;;
+    resume) resume ;;
     *)
-        echo "usage: $0 start|stop STATE_DIR" >&2
+        echo "usage: $0 start|stop|halt|resume STATE_DIR" >&2
         exit 2
         ;;
 esac

@@ -21,6 +21,12 @@ public:
     const ContentPaths& paths() const { return m_paths; }
     const QString& contentFolder() const { return m_paths.folder(); }
     const QString& contentKey() const { return m_key; }
+    // How many statements so far failed because the server of the bank could not be reached (always 0 for a
+    // store file): work that compares the count before and after knows whether it failed for that reason.
+    int serverLosses() const;
+    // Whether the bank is on a server; where it is (the store file or the server location, never a password).
+    bool onServer() const;
+    QString location() const;
 
 private:
     Database* m_store;

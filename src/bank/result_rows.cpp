@@ -107,6 +107,18 @@ Result<int> ResultTables::store(int levelIndex, ResultRow row, const std::vector
     }
 }
 
+Result<int> ResultTables::storedAttempt(int levelIndex, const ResultRow& row) const {
+    auto table = tableOf(levelIndex);
+    if (!table) return table.status();
+    Criteria which = resultsOf(row.code, row.subject);
+    which.push_back(equals(QStringLiteral("std_date"), row.date));
+    which.push_back(equals(QStringLiteral("std_time"), row.time));
+    which.push_back(equals(QStringLiteral("std_score"), row.score));
+    auto highest = m_bank.store().maxOf(table.value(), QStringLiteral("tota"), which);
+    if (!highest) return highest.status();
+    return highest.value().toInt();
+}
+
 Result<std::vector<AttemptAnswer>> ResultTables::answersOf(int levelIndex, const QString& code, const QString& subject,
                                                            int attempt) const {
     Criteria which = resultsOf(code, subject);

@@ -53,6 +53,10 @@ class ResultTables {
     // + 1, so numbers stay unique and increasing even when two stations store at the same moment) and its answers,
     // all in one transaction. Returns the attempt number given.
     Result<int> store(int levelIndex, ResultRow row, const std::vector<AttemptAnswer>& answers);
+    // The attempt number of a stored row of this examinee in this subject with the row's date, time and score; 0
+    // when there is none. A store whose reply the server never sent may still have been committed: this tells
+    // before it is tried again, so that one exam is never stored twice.
+    Result<int> storedAttempt(int levelIndex, const ResultRow& row) const;
     // The answers stored with an attempt, by position.
     Result<std::vector<AttemptAnswer>> answersOf(int levelIndex, const QString& code, const QString& subject,
                                                  int attempt) const;

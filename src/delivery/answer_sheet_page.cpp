@@ -13,6 +13,7 @@
 
 #include "delivery/answer_hand_in.h"
 #include "delivery/exam_session.h"
+#include "delivery/server_notice.h"
 #include "platform/dialogs.h"
 #include "ui/named_widget.h"
 #include "ui/screen_host.h"
@@ -53,6 +54,7 @@ AnswerSheetPage::AnswerSheetPage(AppContext& context, int page)
     m_timeUpNote->setFont(bold);
     m_timeUpNote->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_timeUpNote->hide();
+    m_serverNotice = new ServerNotice(central);
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(18);
@@ -76,6 +78,7 @@ AnswerSheetPage::AnswerSheetPage(AppContext& context, int page)
         buttons->addWidget(b);
     }
 
+    layout->addWidget(m_serverNotice);
     layout->addWidget(m_timeUpNote);
     layout->addLayout(columns);
     layout->addStretch(1);
@@ -171,6 +174,7 @@ void AnswerSheetPage::onLoad() {
     if (!exam) return;
     connect(exam, &ExamSession::answerChanged, this, &AnswerSheetPage::showMark);
     connect(exam, &ExamSession::timeUp, this, &AnswerSheetPage::lockAnswers);
+    m_serverNotice->follow(exam);
     showMarks();
     if (exam->timeIsUp()) lockAnswers();
 }

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace velloq {
 
+class ServerNotice;
+
 class ExamSession;
 
 // One page of the multiple-choice answer sheet (Form3 … Form10 for pages 1 … 8): forty positions, one group of
@@ -67,6 +69,7 @@ private:
     std::array<QLabel*, 5> m_header1{};
     std::array<QLabel*, 5> m_header2{};
     QLabel* m_timeUpNote = nullptr;
+    ServerNotice* m_serverNotice = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_previous = nullptr;

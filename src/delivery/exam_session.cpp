@@ -5,11 +5,13 @@
 
 #include <functional>
 
+#include "bank/answer_journal.h"
 #include "bank/bank.h"
 #include "bank/items.h"
 #include "bank/stored_exam.h"
 #include "content/content_file.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "richtext/rtf.h"
 #include "store/schema.h"
 #include "ui/app_context.h"
@@ -45,6 +47,8 @@ QString badTimeMessage(const QString& hours, const QString& minutes) {
 ExamSession::ExamSession(AppContext& context, QObject* parent) : QObject(parent), m_ctx(context) {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ExamSession::tick);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &ExamSession::retryServer);
 }
 
 ExamSession::~ExamSession() = default;
@@ -121,6 +125,7 @@ Status ExamSession::open(const std::optional<ExamRun>& resumed, const ShuffleQue
         m_limitSeconds = resumed->limitSeconds > 0 ? resumed->limitSeconds : m_limitSeconds;
         for (auto it = resumed->answers.cbegin(); it != resumed->answers.cend(); ++it)
             if (it.key() >= 1 && it.key() <= n) m_answers.insert(it.key(), it.value());
+        openJournal(true);
         return Status::ok();
     }
     ExamRun run;
@@ -135,7 +140,88 @@ Status ExamSession::open(const std::optional<ExamRun>& resumed, const ShuffleQue
     if (!started) return started.status();
     m_runId = started.value();
     m_usedBefore = 0;
+    openJournal(false);
     return Status::ok();
+}
+
+void ExamSession::openJournal(bool resumed) {
+    m_journal.reset();
+    m_unsent.clear();
+    const Bank& bank = *m_ctx.bank;
+    if (!bank.onServer() || !m_ctx.settings) return;
+    const SharedState& st = *m_ctx.state;
+    m_journal = std::make_unique<AnswerJournal>(AnswerJournal::folderOf(m_ctx.settings->programFolder),
+                                                JournalRun{bank.location(), m_runId, st.student_code, st.subject_code});
+    if (!resumed) {
+        m_journal->discard();  // a journal of another bank's run under the same number
+        return;
+    }
+    // The station wrote these while the server was away and then stopped before the server came back.
+    const auto kept = m_journal->answers();
+    if (!kept) return;
+    for (auto it = kept.value().cbegin(); it != kept.value().cend(); ++it) {
+        if (it.key() < 1 || it.key() > positionCount() || m_answers.value(it.key()) == it.value()) continue;
+        if (it.value().isEmpty())
+            m_answers.remove(it.key());
+        else
+            m_answers.insert(it.key(), it.value());
+        m_unsent.insert(it.key());
+    }
+    if (!m_unsent.empty()) writeUnsent();
+}
+
+ExamSession::Write ExamSession::write(const std::function<Status()>& work, Status* failure) {
+    const int losses = m_ctx.bank->serverLosses();
+    Status s = work();
+    if (s) return Write::Done;
+    if (m_ctx.bank->serverLosses() != losses) {
+        loseServer();
+        return Write::ServerLost;
+    }
+    if (failure) *failure = s;
+    return Write::Failed;
+}
+
+void ExamSession::loseServer() {
+    if (!m_retry.isActive()) m_retry.start();
+    if (m_serverLost) return;
+    m_serverLost = true;
+    emit serverLostChanged(true);
+}
+
+void ExamSession::retryServer() {
+    if (m_serverLost) writeUnsent();
+}
+
+void ExamSession::writeUnsent() {
+    ExamProgress progress(*m_ctx.bank);
+    if (m_runId != 0) {
+        for (auto it = m_unsent.begin(); it != m_unsent.end();) {
+            const int position = *it;
+            const Write w = write([&] { return progress.recordAnswer(m_runId, position, m_answers.value(position)); });
+            if (w == Write::ServerLost) return;
+            // An answer the bank refuses for another reason is not tried forever; the journal still holds it.
+            it = m_unsent.erase(it);
+        }
+        if (m_countdown) {
+            const int used = m_countdown->usedSeconds(m_ctx.clock->monotonicMs());
+            if (write([&] { return progress.recordTime(m_runId, used); }) == Write::ServerLost) return;
+            m_lastStoredUse = used;
+        }
+        if (m_finishUnsent) {
+            const Write w = write([&] { return progress.finish(m_runId); });
+            if (w == Write::ServerLost) return;
+            m_finishUnsent = false;
+            if (w == Write::Done) {
+                m_runId = 0;
+                if (m_journal) m_journal->discard();
+            }
+        }
+    }
+    m_retry.stop();
+    if (!m_serverLost) return;
+    m_serverLost = false;
+    emit serverLostChanged(false);
 }
 
 int ExamSession::answerKey(int index) const {
@@ -151,12 +237,22 @@ Status ExamSession::setAnswer(int position, const QString& answer) {
         m_answers.insert(position, answer);
     emit answerChanged(position);
     if (m_runId == 0) return Status::ok();
-    Status s = ExamProgress(*m_ctx.bank).recordAnswer(m_runId, position, answer);
-    if (!s)
-        return Status::error(QStringLiteral("บันทึกคำตอบข้อ %1 ลงคลังข้อสอบไม่ได้ (คำตอบยังอยู่บนหน้าจอ): %2")
+    const Status kept = m_journal ? m_journal->record(position, answer) : Status::ok();
+    m_unsent.insert(position);
+    Status failure = Status::ok();
+    const Write w = m_serverLost ? Write::ServerLost : write([&] {
+        return ExamProgress(*m_ctx.bank).recordAnswer(m_runId, position, answer);
+    }, &failure);
+    if (w != Write::ServerLost) m_unsent.erase(position);
+    if (w == Write::Done || (w == Write::ServerLost && kept)) return Status::ok();
+    if (w == Write::ServerLost)
+        return Status::error(QStringLiteral("ติดต่อเครื่องแม่ข่ายไม่ได้ และเก็บคำตอบข้อ %1 ไว้ในเครื่องนี้ไม่ได้ "
+                                            "(คำตอบยังอยู่บนหน้าจอ อย่าปิดโปรแกรม): %2")
                                  .arg(position)
-                                 .arg(s.message()));
-    return s;
+                                 .arg(kept.message()));
+    return Status::error(QStringLiteral("บันทึกคำตอบข้อ %1 ลงคลังข้อสอบไม่ได้ (คำตอบยังอยู่บนหน้าจอ): %2")
+                             .arg(position)
+                             .arg(failure.message()));
 }
 
 void ExamSession::start() {
@@ -178,8 +274,10 @@ void ExamSession::tick() {
     const bool wasOver = m_countdown->isOver();
     const Countdown::Tick t = m_countdown->tick(now);
     const int used = m_countdown->usedSeconds(now);
-    // The time used goes to the store as it passes: a crash costs the examinee at most a second or two.
-    if (m_runId != 0 && used != m_lastStoredUse && ExamProgress(*m_ctx.bank).recordTime(m_runId, used))
+    // The time used goes to the store as it passes: a crash costs the examinee at most a second or two. While the
+    // server is lost the retry writes it.
+    if (m_runId != 0 && !m_serverLost && used != m_lastStoredUse &&
+        write([&] { return ExamProgress(*m_ctx.bank).recordTime(m_runId, used); }) == Write::Done)
         m_lastStoredUse = used;
     emit ticked(m_countdown->remainingSeconds(now));
     if (t.warn) emit warning();
@@ -240,9 +338,23 @@ void ExamSession::scoreFillIn() {
 Status ExamSession::finish() {
     m_timer.stop();
     if (m_runId == 0) return Status::ok();
-    Status s = ExamProgress(*m_ctx.bank).finish(m_runId);
-    if (s) m_runId = 0;
-    return s;
+    if (m_serverLost) {
+        m_finishUnsent = true;
+        return Status::ok();
+    }
+    Status failure = Status::ok();
+    switch (write([&] { return ExamProgress(*m_ctx.bank).finish(m_runId); }, &failure)) {
+        case Write::Done:
+            m_runId = 0;
+            if (m_journal) m_journal->discard();
+            return Status::ok();
+        case Write::ServerLost:
+            m_finishUnsent = true;
+            return Status::ok();
+        case Write::Failed:
+            break;
+    }
+    return failure;
 }
 
 }  // namespace velloq

@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "bank/countdown.h"
@@ -18,10 +20,16 @@
 namespace velloq {
 
 struct AppContext;
+class AnswerJournal;
 
 // One exam being taken, shared by the question paper and the answer sheets: the positions with their items and
 // choice orders (fixed once per exam), the answers given, the countdown, and the run kept in the store so that
 // the exam survives a crash. Every answer is written to the store the moment it is given.
+//
+// With the bank on a server every answer is first written to a journal on the station itself. When the server
+// cannot be reached the exam goes on: the answers stay in memory and in the journal, the session says that the
+// server is lost, and it tries again every few seconds; when the server is back it writes the last answer of every
+// position not yet written (each position holds one answer, so nothing is written twice) and the end of the run.
 class ExamSession : public QObject {
     Q_OBJECT
 
@@ -57,8 +65,18 @@ public:
     QString answer(int position) const { return m_answers.value(position); }
     const QMap<int, QString>& answers() const { return m_answers; }
     // Records an answer (empty: takes it back). The answer is kept even when the store refuses it; the status says
-    // why it was not stored.
+    // why it was not stored. While the server is lost the answer is kept for later and the status is ok as long as
+    // the journal holds it.
     Status setAnswer(int position, const QString& answer);
+
+    // Whether the server of the bank could not be reached at the last write, and answers (or the end of the run)
+    // wait to be written.
+    bool serverLost() const { return m_serverLost; }
+    // Positions whose last answer the bank does not hold yet.
+    int unsentCount() const { return static_cast<int>(m_unsent.size()); }
+    // Tries the server again (the session does so itself every kRetryMs while it is lost).
+    void retryServer();
+    static constexpr int kRetryMs = 5000;
 
     // The countdown: starts the one-second tick. The time of day of the start comes from the clock service.
     void start();
@@ -75,7 +93,8 @@ public:
     // Scores a fill-in exam: item_verdicts and correct_count, each typed answer against the plain texts of the
     // item's own accepted variants (fields 0–3).
     void scoreFillIn();
-    // Ends the run: the exam leaves nothing in progress.
+    // Ends the run: the exam leaves nothing in progress. While the server is lost the end is written when it is
+    // back (serverLost() tells).
     Status finish();
 
 signals:
@@ -83,8 +102,20 @@ signals:
     void warning();
     void timeUp();
     void answerChanged(int position);
+    // The server of the bank was lost (true) or is back with everything written (false).
+    void serverLostChanged(bool lost);
 
 private:
+    enum class Write { Done, ServerLost, Failed };
+    // Runs a write to the bank; a failure because the server went away makes the session lost, not failed.
+    Write write(const std::function<Status()>& work, Status* failure = nullptr);
+    void loseServer();
+    // Writes the answers, the time used and the end of the run that wait; the session is lost again when the
+    // server fails on the way.
+    void writeUnsent();
+    // Opens the journal of the run; for a run taken up again, the answers it holds that the bank lacks are taken
+    // into the exam and written.
+    void openJournal(bool resumed);
     QStringList acceptedTexts(int index) const;
     // Scores every position into the shared state with `judge` (position 1 … N, the answer given).
     void score(const std::function<Verdict(int position, const QString& given)>& judge);
@@ -101,6 +132,11 @@ private:
     int m_lastStoredUse = -1;
     qint64 m_runId = 0;
     QTimer m_timer;
+    std::unique_ptr<AnswerJournal> m_journal;  // with the bank on a server only
+    std::set<int> m_unsent;
+    bool m_finishUnsent = false;
+    bool m_serverLost = false;
+    QTimer m_retry;
 };
 
 }  // namespace velloq

@@ -13,6 +13,7 @@
 
 #include "delivery/answer_hand_in.h"
 #include "delivery/exam_session.h"
+#include "delivery/server_notice.h"
 #include "platform/dialogs.h"
 #include "ui/named_widget.h"
 #include "ui/screen_names.h"
@@ -37,12 +38,14 @@ FillInSheet::FillInSheet(AppContext& context) : Screen(context, screens::fillInS
     m_rows = new QWidget(m_area);
     m_area->setWidget(m_rows);
 
+    m_serverNotice = new ServerNotice(central);
     m_send = named<QPushButton>(QStringLiteral("Command1"), central, QStringLiteral("ส่งคำตอบ"));
     m_send->setMinimumWidth(110);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_send);
 
+    layout->addWidget(m_serverNotice);
     layout->addWidget(m_area, 1);
     layout->addLayout(buttons);
     setCentralWidget(central);
@@ -80,6 +83,7 @@ void FillInSheet::onLoad() {
     m_area->setMinimumWidth(m_rows->sizeHint().width() + 24);
     if (!exam) return;
     connect(exam, &ExamSession::answerChanged, this, &FillInSheet::showAnswer);
+    m_serverNotice->follow(exam);
     for (int position = 1; position <= positions; ++position) showAnswer(position);
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "bank/bank.h"
 #include "bank/result_rows.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -114,6 +115,17 @@ ResultsScreen::ResultsScreen(AppContext& context) : Screen(context, screens::res
     buttons->addWidget(end);
     buttons->addWidget(back);
 
+    m_pendingNote = label("ResultPending", central,
+                          QStringLiteral("ยังเก็บผลสอบไม่ได้ เพราะติดต่อเครื่องแม่ข่ายไม่ได้ "
+                                         "โปรแกรมจะลองเก็บใหม่เองทุก 5 วินาที กรุณาอย่าปิดโปรแกรม"));
+    m_pendingNote->setWordWrap(true);
+    m_pendingNote->setStyleSheet(QStringLiteral(
+        "QLabel#ResultPending { background: #fff4c2; color: #8a1c00; border: 1px solid #e0b000; padding: 6px; }"));
+    m_pendingNote->hide();
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &ResultsScreen::retryPendingResult);
+
+    page->addWidget(m_pendingNote);
     page->addLayout(who);
     page->addLayout(score);
     page->addLayout(body, 1);
@@ -205,14 +217,51 @@ void ResultsScreen::storeResult() {
         const QDateTime now = ctx().clock->now();
         row.date = now.date();
         row.time = now.time();
-        auto stored = ResultTables(*ctx().bank).store(*level, row, attemptAnswersOf(st));
-        if (stored)
-            st.attempt_no = m_storedAttempt = stored.value();
-        else
-            ctx().dialogs->message(this, QStringLiteral("เก็บผลสอบไม่ได้\n") + stored.message(), QString(),
-                                   Dialogs::Icon::Critical);
+        storeAttempt(*level, row, attemptAnswersOf(st));
     }
     buildReport();
+}
+
+bool ResultsScreen::storeAttempt(int level, ResultRow row, const std::vector<AttemptAnswer>& answers) {
+    const int losses = ctx().bank->serverLosses();
+    ResultTables tables(*ctx().bank);
+    Result<int> stored = 0;
+    // A result tried before may have been stored by a reply that never came back: it is not stored twice.
+    if (m_pending) stored = tables.storedAttempt(level, row);
+    if (stored && stored.value() == 0) stored = tables.store(level, row, answers);
+    if (stored) {
+        m_pending.reset();
+        m_retry.stop();
+        m_pendingNote->hide();
+        ctx().state->attempt_no = m_storedAttempt = stored.value();
+        return true;
+    }
+    if (ctx().bank->serverLosses() != losses) {
+        m_pending = PendingResult{level, std::move(row), answers};
+        m_pendingNote->show();
+        if (!m_retry.isActive()) m_retry.start();
+        return false;
+    }
+    m_pending.reset();
+    m_retry.stop();
+    m_pendingNote->hide();
+    ctx().dialogs->message(this, QStringLiteral("เก็บผลสอบไม่ได้\n") + stored.message(), QString(),
+                           Dialogs::Icon::Critical);
+    return false;
+}
+
+void ResultsScreen::retryPendingResult() {
+    if (!m_pending) return;
+    const PendingResult pending = *m_pending;
+    // The end of the run, if it waited as well, is written by the exam's own retry.
+    if (storeAttempt(pending.level, pending.row, pending.answers)) storeObjectives();
+}
+
+bool ResultsScreen::mayLeave() {
+    if (!m_pending) return true;
+    return ctx().dialogs->question(
+        this, QStringLiteral("ผลสอบยังไม่ได้เก็บลงคลังข้อสอบ เพราะติดต่อเครื่องแม่ข่ายไม่ได้\n"
+                             "ถ้าออกตอนนี้ ผลสอบครั้งนี้จะไม่ถูกเก็บ\nต้องการออกหรือไม่"));
 }
 
 void ResultsScreen::buildReport() {
@@ -272,10 +321,12 @@ void ResultsScreen::print(PrintOutput output) {
 }
 
 void ResultsScreen::endProgram() {
+    if (!mayLeave()) return;
     if (ctx().dialogs->question(this, QStringLiteral("ต้องการออกจากโปรแกรมคลังข้อสอบ\n \n "))) ctx().host->quit();
 }
 
 void ResultsScreen::backToLogin() {
+    if (!mayLeave()) return;
     SharedState& st = *ctx().state;
     st.correct_count = 0;
     st.exam_item_count = 0;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+#include "bank/result_rows.h"
 #include "platform/printing.h"
 #include "ui/screen.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -14,6 +21,9 @@ namespace velloq {
 // files, shows the verdicts, score and percentage, stores the attempt in the result table of the examinee's class
 // level and stores the per-objective report with it. The examinee may print the result, store it again, toggle the
 // report, go back to the login screen or leave the program.
+//
+// With the bank on a server that cannot be reached, the result waits on the screen, which says so and stores it
+// the moment the server is back (trying every few seconds); leaving before that asks first.
 class ResultsScreen : public Screen {
     Q_OBJECT
 
@@ -23,6 +33,10 @@ class ResultsScreen : public Screen {
     void onActivate() override;
 
     void storeResult();  // "เก็บผลสอบ": a further row with the next attempt number, then the report
+    // Tries again to store a result that waits for the server (the screen does so itself every kRetryMs).
+    void retryPendingResult();
+    bool resultPending() const { return m_pending.has_value(); }
+    static constexpr int kRetryMs = 5000;
     void buildReport();  // "รายงานผล"
     void storeObjectives();  // "เก็บจุดประสงค์"
     void toggleReport();     // "ย่อ/ขยายรายงาน"
@@ -34,6 +48,16 @@ class ResultsScreen : public Screen {
     void fillVerdicts();
     void recordExam();
     void toggleLayout(bool fromReport);
+    // Stores the attempt; a result the server could not take waits for it. False when it is not stored (yet).
+    bool storeAttempt(int level, ResultRow row, const std::vector<AttemptAnswer>& answers);
+    // Whether the examinee may leave the screen: asks first while a result waits for the server.
+    bool mayLeave();
+
+    struct PendingResult {
+        int level = 0;
+        ResultRow row;
+        std::vector<AttemptAnswer> answers;
+    };
 
     QLineEdit* m_score;
     QLineEdit* m_full;
@@ -49,6 +73,9 @@ class ResultsScreen : public Screen {
     bool m_gridWide = true;
     bool m_recorded = false;
     int m_storedAttempt = 0;  // the attempt number of the row this screen stored last; 0: none
+    QLabel* m_pendingNote;
+    std::optional<PendingResult> m_pending;
+    QTimer m_retry;
 };
 
 }  // namespace velloq

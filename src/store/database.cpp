@@ -319,6 +319,8 @@ QString Database::lastError() const { return m_engine->lastError(); }
 
 bool Database::lastFailedOnDuplicate() const { return m_engine->lastFailure() == Engine::Failure::UniqueViolation; }
 
+int Database::connectionLosses() const { return m_engine->connectionLosses(); }
+
 void Database::prepareStatement() {
     if (m_depth == 0 && isServer()) static_cast<PgEngine&>(*m_engine).reconnectIfLost();
 }

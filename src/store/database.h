@@ -109,6 +109,10 @@ public:
     // Whether the last statement failed because it would have made a unique key appear twice (another station
     // wrote the same key first).
     bool lastFailedOnDuplicate() const;
+    // How many statements so far failed because the connection to the server was lost; always 0 for a store file.
+    // A caller that compares the count before and after its work knows whether the work failed for that reason,
+    // whatever the statements after the failure (a rollback on a new connection) did.
+    int connectionLosses() const;
 
     // Fixed SQL texts with `?` for every value, in the SQL both engines read. Table and field names in them come
     // from the schema, never from outside input.

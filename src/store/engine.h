@@ -36,6 +36,8 @@ class Engine {
     virtual qint64 lastInsertId() const = 0;
     virtual QString lastError() const = 0;
     virtual Failure lastFailure() const = 0;
+    // How many statements so far failed because the connection to the server was lost (0 for a store file).
+    virtual int connectionLosses() const { return 0; }
     virtual void setBusyTimeout(int milliseconds) = 0;
 
     // Every table of the store, sorted by name; the columns of one table in their order (lower case).

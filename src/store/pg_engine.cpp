@@ -101,7 +101,7 @@ Result<std::unique_ptr<PgEngine>> PgEngine::connect(const ServerSettings& server
     std::vector<const char*> keys{"dbname",          "port",           "sslmode", "application_name",
                                   "client_encoding", "connect_timeout"};
     std::vector<const char*> values{
-        database.constData(), port.constData(), sslmode.constData(), "velloq", "UTF8", "10"};
+        database.constData(), port.constData(), sslmode.constData(), "velloq", "UTF8", "5"};
     auto add = [&keys, &values](const char* key, const QByteArray& value) {
         if (value.isEmpty()) return;  // libpq's default: the local socket, the login name, ~/.pgpass
         keys.push_back(key);
@@ -197,14 +197,16 @@ PgEngine::Reply PgEngine::run(const QString& sql, const QVariantList& params) {
     m_lastError = QString::fromUtf8(reply ? PQresultErrorMessage(reply.result) : PQerrorMessage(m_conn)).trimmed();
     if (m_lastError.isEmpty()) m_lastError = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     if (PQstatus(m_conn) != CONNECTION_OK || state.startsWith("08") || state == "57P01" || state == "57P02" ||
-        state == "57P03")
+        state == "57P03") {
         m_failure = Failure::ConnectionLost;
-    else if (isUniqueViolation(state))
+        ++m_losses;
+    } else if (isUniqueViolation(state)) {
         m_failure = Failure::UniqueViolation;
-    else if (isBusy(state))
+    } else if (isBusy(state)) {
         m_failure = Failure::Busy;
-    else
+    } else {
         m_failure = Failure::Other;
+    }
     return Reply();
 }
 

@@ -27,6 +27,7 @@ class PgEngine final : public Engine {
     qint64 lastInsertId() const override { return m_lastInsertId; }
     QString lastError() const override { return m_lastError; }
     Failure lastFailure() const override { return m_failure; }
+    int connectionLosses() const override { return m_losses; }
     void setBusyTimeout(int milliseconds) override;
 
     QStringList tableNames() override;
@@ -62,6 +63,7 @@ class PgEngine final : public Engine {
     qint64 m_lastInsertId = 0;
     QString m_lastError;
     Failure m_failure = Failure::None;
+    int m_losses = 0;
 };
 
 }  // namespace velloq
