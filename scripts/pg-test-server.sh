@@ -11,6 +11,8 @@
 #
 # Without the server programs (Debian's postgresql package) `start` writes the reason into STATE_DIR/unavailable
 # and succeeds: the tests that need the server then report that they were skipped, and why.
+# The shared test server trades durability for speed (synchronous_commit off). A server that a test halts as a crash
+# would must keep every commit: VELLOQ_PG_SYNC_COMMIT=on when it is started.
 # The server never runs as root (initdb refuses it): when started by root it runs as the user `nobody`, which every
 # Debian system has.
 set -euo pipefail
@@ -95,7 +97,7 @@ listen_addresses = '127.0.0.1'
 unix_socket_directories = '$root/socket'
 max_connections = 300
 fsync = off
-synchronous_commit = off
+synchronous_commit = ${VELLOQ_PG_SYNC_COMMIT:-off}
 full_page_writes = off
 EOF
     # A free port: try ports until the server starts on one.

@@ -217,7 +217,8 @@ void ResultsScreen::storeResult() {
         const QDateTime now = ctx().clock->now();
         row.date = now.date();
         row.time = now.time();
-        storeAttempt(*level, row, attemptAnswersOf(st));
+        // A result that waits for the server gets its report once it is stored.
+        if (!storeAttempt(*level, row, attemptAnswersOf(st)) && m_pending) return;
     }
     buildReport();
 }
@@ -254,7 +255,7 @@ void ResultsScreen::retryPendingResult() {
     if (!m_pending) return;
     const PendingResult pending = *m_pending;
     // The end of the run, if it waited as well, is written by the exam's own retry.
-    if (storeAttempt(pending.level, pending.row, pending.answers)) storeObjectives();
+    if (storeAttempt(pending.level, pending.row, pending.answers)) buildReport();
 }
 
 bool ResultsScreen::mayLeave() {

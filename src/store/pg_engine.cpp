@@ -158,9 +158,10 @@ QString PgEngine::numberedMarkers(const QString& sql) {
 }
 
 void PgEngine::reconnectIfLost() {
-    if (PQstatus(m_conn) == CONNECTION_OK) return;
+    if (PQstatus(m_conn) == CONNECTION_OK && !m_lost) return;
     PQreset(m_conn);
     if (PQstatus(m_conn) == CONNECTION_OK) {
+        m_lost = false;
         PQsetNoticeProcessor(m_conn, quiet, nullptr);
         run(QStringLiteral("SET client_min_messages = warning"), {});
     }
@@ -196,9 +197,11 @@ PgEngine::Reply PgEngine::run(const QString& sql, const QVariantList& params) {
     const QByteArray state = reply ? QByteArray(PQresultErrorField(reply.result, PG_DIAG_SQLSTATE)) : QByteArray();
     m_lastError = QString::fromUtf8(reply ? PQresultErrorMessage(reply.result) : PQerrorMessage(m_conn)).trimmed();
     if (m_lastError.isEmpty()) m_lastError = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    // libpq may still call the connection good when the server has just gone away: its words tell.
     if (PQstatus(m_conn) != CONNECTION_OK || state.startsWith("08") || state == "57P01" || state == "57P02" ||
-        state == "57P03") {
+        state == "57P03" || (state.isEmpty() && saysConnectionLost(m_lastError))) {
         m_failure = Failure::ConnectionLost;
+        m_lost = true;
         ++m_losses;
     } else if (isUniqueViolation(state)) {
         m_failure = Failure::UniqueViolation;
@@ -309,14 +312,18 @@ QString PgEngine::foldedKey(const QString& quotedColumn, ColumnKind kind) const 
     return kind == ColumnKind::Text ? QStringLiteral("(lower(%1))").arg(quotedColumn) : quotedColumn;
 }
 
+bool PgEngine::saysConnectionLost(const QString& detail) {
+    auto has = [&detail](const char* text) { return detail.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    return has("server closed the connection") || has("terminating connection") ||
+           has("no connection to the server") || has("connection to server was lost") ||
+           has("could not receive data") || has("could not send data") || has("the database system is shutting down");
+}
+
 QString PgEngine::knownMessage(const QString& detail) {
     auto has = [&detail](const char* text) { return detail.contains(QLatin1String(text), Qt::CaseInsensitive); };
     if (has("authentication failed") || has("no password supplied"))
         return storemsg::serverLoginFailed(QString(), QString());
-    if (has("server closed the connection") || has("terminating connection") || has("no connection to the server") ||
-        has("connection to server was lost") || has("could not receive data") || has("could not send data") ||
-        has("the database system is shutting down"))
-        return storemsg::serverGone();
+    if (saysConnectionLost(detail)) return storemsg::serverGone();
     if (has("connection refused") || has("could not connect") || has("could not translate host name") ||
         has("timeout expired"))
         return storemsg::serverUnreachable(QString(), QString());

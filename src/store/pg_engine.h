@@ -48,6 +48,8 @@ class PgEngine final : public Engine {
 
     // The SQL text with its `?` markers numbered `$1`, `$2` ... (markers inside quotes are left alone).
     static QString numberedMarkers(const QString& sql);
+    // Whether libpq's words for a failure say that the connection to the server is gone.
+    static bool saysConnectionLost(const QString& detail);
     // The Thai words for one of libpq's or the server's usual error texts; empty when the text is none of them.
     static QString knownMessage(const QString& detail);
 
@@ -64,6 +66,7 @@ class PgEngine final : public Engine {
     QString m_lastError;
     Failure m_failure = Failure::None;
     int m_losses = 0;
+    bool m_lost = false;  // a statement found the server gone, whatever libpq says of the connection
 };
 
 }  // namespace velloq
