@@ -10,7 +10,7 @@
 
 namespace velloq {
 
-bool examInProgress(const AppContext& context) { return context.exam && context.exam->runId() != 0; }
+bool examInProgress(const AppContext& context) { return context.exam && context.exam->inProgress(); }
 
 bool controllerAllowsLeaving(AppContext& context, QWidget* parent) {
     const auto typed = context.dialogs->password(

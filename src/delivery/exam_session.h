@@ -60,6 +60,9 @@ public:
     // The labels of choices 1 … 5 (an0 … an3, an4 of the first item of the subject).
     const QStringList& choiceLabels() const { return m_labels; }
     qint64 runId() const { return m_runId; }
+    // Whether the exam is being taken: its run is in the store and has not been ended (nor left to be ended when
+    // the server is back).
+    bool inProgress() const { return m_runId != 0 && !m_finishUnsent; }
 
     // The answer given at position 1 … N: the box marked ("1" … "5") or the text typed; empty when none.
     QString answer(int position) const { return m_answers.value(position); }

@@ -153,6 +153,8 @@ private slots:
         auto* results = qobject_cast<ResultsScreen*>(exam.app.host->find(screens::results));
         QVERIFY(results && results->isVisible());
         QVERIFY(results->resultPending());
+        QVERIFY(!exam.session->inProgress());  // sent: its end waits for the server, the exam is over
+        QVERIFY(exam.session->serverLost());
         auto* pending = exam.on<QLabel>(screens::results, QStringLiteral("ResultPending"));
         QVERIFY(pending->isVisible());
         QVERIFY(pending->text().startsWith(u"ยังเก็บผลสอบไม่ได้ เพราะติดต่อเครื่องแม่ข่ายไม่ได้"_qs));
