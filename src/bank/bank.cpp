@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "store/database.h"
+
 namespace velloq {
 
 Bank::Bank(Database& store, QString contentFolder, QString contentKey)
-    : m_store(&store), m_paths(std::move(contentFolder)), m_key(std::move(contentKey)) {}
+    : m_store(&store), m_content(ContentStore::forBank(store, contentFolder)), m_key(std::move(contentKey)) {}
 
 }  // namespace velloq
