@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "content/content_box.h"
 #include "content/content_file.h"
 #include "platform/safe_file.h"
 #include "store/database.h"
@@ -40,10 +39,6 @@ public:
 
     Result<QByteArray> readContent(const QString& storedPath, const QString& key) const override {
         return readContentFile(locate(storedPath), key);
-    }
-
-    Status show(const QString& storedPath, RichTextBox* box, const QString& key) const override {
-        return showContentFile(locate(storedPath), box, key);
     }
 };
 
@@ -101,10 +96,6 @@ public:
         Result<QByteArray> raw = read(locate(storedPath));
         if (!raw) return raw;
         return decipherContent(std::move(raw).value(), key, locate(storedPath));
-    }
-
-    Status show(const QString& storedPath, RichTextBox* box, const QString& key) const override {
-        return showContentBytes(read(locate(storedPath)), locate(storedPath), box, key);
     }
 
 private:

@@ -12,7 +12,6 @@
 namespace velloq {
 
 class Database;
-class RichTextBox;
 
 // Where a bank keeps its content files (enciphered stems and choices, plain passages, pictures): every reader and
 // writer of content asks this and nothing else.
@@ -60,8 +59,6 @@ public:
     // The deciphered RTF of an enciphered content file that a stored path names; a clear Thai message naming the item
     // and the file when it is missing, empty, damaged or enciphered with another key.
     virtual Result<QByteArray> readContent(const QString& storedPath, const QString& key) const = 0;
-    // Shows the enciphered content file that a stored path names in the box (see showContentFile).
-    virtual Status show(const QString& storedPath, RichTextBox* box, const QString& key) const = 0;
 
 protected:
     explicit ContentStore(QString contentFolder) : m_paths(std::move(contentFolder)) {}
