@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QtTest>
 
+#include "bank/content_store.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
 #include "legacy_fixture.h"
@@ -105,9 +106,11 @@ inline std::vector<std::vector<QVariant>> tableRows(Database& db, const TableDef
     return rows;
 }
 
-// Compares every table of the schema on two stores; the first difference is the message.
+// Compares every table of the schema on two stores; the first difference is the message. The content table is left
+// to contentOf(): a store file keeps its content in its folder, a server bank in that table.
 inline QString firstDifference(Database& a, Database& b) {
     for (const TableDef& t : storeTables()) {
+        if (t.name == QLatin1String(kContentTable)) continue;
         QString error;
         const auto left = tableRows(a, t, &error), right = tableRows(b, t, &error);
         if (!error.isEmpty()) return error;
@@ -123,6 +126,21 @@ inline QString firstDifference(Database& a, Database& b) {
                         .arg(left[r][c].toString(), right[r][c].toString());
     }
     return QString();
+}
+
+// Every content file a bank holds (its folder, or its table on a server), one line each: "name = hex of the bytes".
+inline QStringList contentOf(Database& db, const QString& contentFolder) {
+    const auto content = ContentStore::forBank(db, contentFolder);
+    QStringList out;
+    const Result<QStringList> locations = content->locations();
+    if (!locations) return {QStringLiteral("<unreadable: ") + locations.message() + u'>'};
+    for (const QString& location : locations.value()) {
+        const Result<QByteArray> bytes = content->read(location);
+        out << ContentStore::nameOf(location) + QStringLiteral(" = ") +
+                   (bytes ? QString::fromLatin1(bytes.value().toHex()) : QStringLiteral("<unreadable>"));
+    }
+    out.sort();
+    return out;
 }
 
 }  // namespace velloq::test

@@ -42,14 +42,14 @@ private slots:
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
-        Status s = addItem(store.db(), items.subject, items.paths, items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s = addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY2(s.isOk(), qPrintable(s.message()));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         auto rs = store.db().openTable(items.subject.table(), {equals(QStringLiteral("no1"), QStringLiteral("002"))});
         QCOMPARE(rs.value()->text(item::objtext), QStringLiteral("อ่านจับใจความ"));
         QCOMPARE(rs.value()->text(item::correct), rs.value()->text(item::ans1));
         // The file has exactly the RTF's length.
-        QCOMPARE(QFileInfo(items.paths.stem(7, QStringLiteral("002"))).size(),
+        QCOMPARE(items.bytesOf(items.paths.stem(7, QStringLiteral("002"))).size(),
                  test::ItemFixture::rtfOf(QStringLiteral("stem of new")).toUtf8().size());
     }
 
@@ -57,7 +57,7 @@ private slots:
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        Status s = addItem(store.db(), items.subject, items.paths, items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s = addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!s.isOk());
         QCOMPARE(s.message(), duplicateItemMessage(QStringLiteral("002")));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kOld);
@@ -70,12 +70,12 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        QVERIFY(saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("002")),
+        QVERIFY(saveItem(store.db(), items.subject, items.content(), items.key, items.idOf(QStringLiteral("002")),
                          newItem(items.paths, QStringLiteral("002"))).isOk());
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
         // The record of 001 shown as 002 (a stale screen) changes nothing.
-        Status stale = saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("001")),
+        Status stale = saveItem(store.db(), items.subject, items.content(), items.key, items.idOf(QStringLiteral("001")),
                                 newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!stale.isOk());
         QCOMPARE(stale.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
@@ -99,6 +99,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(int, step);
         QFETCH(bool, applied);
+        // A bank on a server changes its content inside the transaction of the records: a kill before that commit
+        // leaves everything as it was.
+        if (test::onServer()) applied = stage == QLatin1String("records") && step == 1;
         test::TempStore store;
         store.addSubject(7, QStringLiteral("ค21101"), QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
