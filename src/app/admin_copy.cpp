@@ -145,6 +145,7 @@ int runCopyBank(AdminRun& run) {
 
     BankCopyOptions copyOptions;
     copyOptions.replace = options.flags.contains(u"--replace"_s);
+    copyOptions.content = true;
     copyOptions.sourceContentFolder = contentFolderOf(from, settings);
     copyOptions.targetContentFolder = contentFolderOf(to, settings);
     Result<BankCopyReport> report = Status::ok();

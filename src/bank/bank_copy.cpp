@@ -125,10 +125,12 @@ class Copier {
                     u"คลังข้อสอบปลายทาง %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
                     u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_target.path(), *holdings));
         }
-        const bool withContent = m_source.isServer() ? true : !m_options.sourceContentFolder.isEmpty();
+        const bool withContent = m_options.content;
         const bool contentToFolder = withContent && !m_target.isServer();
-        if (withContent && !m_target.isServer() && m_options.targetContentFolder.isEmpty())
-            return Status::error(u"ไม่ได้ระบุโฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบปลายทาง"_s);
+        for (const auto* side : {&m_source, &m_target})
+            if (withContent && !side->isServer() &&
+                (side == &m_source ? m_options.sourceContentFolder : m_options.targetContentFolder).isEmpty())
+                return Status::error(u"ไม่ได้ระบุโฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบ %1"_s.arg(side->path()));
         if (contentToFolder && !m_options.replace && holdsAnything(m_options.targetContentFolder))
             return Status::error(u"โฟลเดอร์เนื้อหาข้อสอบปลายทาง %1 มีแฟ้มอยู่แล้ว\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
                                  u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_options.targetContentFolder));

@@ -40,8 +40,9 @@ struct BankCopyOptions {
     // The target may hold a bank: its tables are emptied inside the same transaction. Without it a target that holds
     // anything beyond the delivered passwords is refused before anything is written.
     bool replace = false;
+    // Copy the content files too. Without it the table "content_file" is copied like any other.
+    bool content = false;
     // The content folders of the sides that are store files (a side on a server keeps its content in its table).
-    // Empty: the content is not copied, and the table "content_file" is copied like any other.
     QString sourceContentFolder;
     QString targetContentFolder;
     // Rows (and content files) copied so far of all to copy.

@@ -13,6 +13,8 @@
 #include "bank/content_store.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
+#include "content/item_cipher.h"
+#include "platform/safe_file.h"
 #include "legacy_fixture.h"
 #include "store/database.h"
 
@@ -21,6 +23,28 @@ namespace velloq::test {
 inline const QByteArray& pictureBytes() {
     static const QByteArray bytes = QByteArray("BM") + QByteArray(64, '\x7f') + QByteArray("\x00\x01\xfe\xff", 4);
     return bytes;
+}
+
+// Puts bytes under a file name where the bank of `db` keeps its content: the content folder of a store file, the
+// content table of a bank on a server.
+inline Status putContent(Database& db, const QString& contentFolder, const QString& name, const QByteArray& bytes) {
+    if (!db.isServer()) return writeFileAtomically(contentFolder + u'/' + name, bytes);
+    if (Status s = db.deleteRows(QStringLiteral("content_file"), {equals(QStringLiteral("name"), name)}); !s) return s;
+    return db.insertRow(QStringLiteral("content_file"), {QStringLiteral("name"), QStringLiteral("data")}, {name, bytes});
+}
+
+// The same for an RTF document, enciphered with `key`.
+inline Status putEnciphered(Database& db, const QString& contentFolder, const QString& name, const QByteArray& rtf,
+                            const QString& key) {
+    QByteArray bytes = rtf;
+    itemCipher(bytes, key);
+    return putContent(db, contentFolder, name, bytes);
+}
+
+inline bool dropContent(Database& db, const QString& contentFolder, const QString& name) {
+    if (!db.isServer()) return QFile::remove(contentFolder + u'/' + name);
+    return db.deleteRows(QStringLiteral("content_file"), {equals(QStringLiteral("name"), name)}).isOk() &&
+           db.changes() == 1;
 }
 
 inline void fillCopyBank(Database& db, const QString& contentFolder, const QString& key) {
@@ -43,16 +67,14 @@ inline void fillCopyBank(Database& db, const QString& contentFolder, const QStri
                     {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"), QStringLiteral("1"),
                      QStringLiteral("ม.1/1")}));
     ok(db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("บวกลบเลขได้")}));
-    QFile picture(paths.folder() + QStringLiteral("/รูปที่1.bmp"));
-    QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(pictureBytes());
-    picture.close();
+    ok(putContent(db, contentFolder, QStringLiteral("รูปที่1.bmp"), pictureBytes()));
     for (const QString& item : {QStringLiteral("001"), QStringLiteral("002")}) {
-        ok(writeContentFile(paths.stem(1, item), legacyRtf(legacyStemWords(1, item)), key));
+        ok(putEnciphered(db, contentFolder, contentFileName(ContentKind::Stem, 1, item),
+                         legacyRtf(legacyStemWords(1, item)), key));
         QVariantList values{item, paths.stem(1, item)};
         for (int k = 1; k <= 4; ++k) {
-            ok(writeContentFile(paths.choice(1, item, k),
-                                legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)), key));
+            ok(putEnciphered(db, contentFolder, contentFileName(ContentKind::Choice, 1, item, k),
+                             legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)), key));
             values << paths.choice(1, item, k);
         }
         values << QStringLiteral("2") << QDate(2026, 11, 3) << 4
