@@ -53,6 +53,45 @@ private slots:
                  test::ItemFixture::rtfOf(QStringLiteral("stem of new")).toUtf8().size());
     }
 
+    // A picture and a passage chosen from outside the content folder while writing the item: a bank on a server takes
+    // their bytes into its content table with the item, under their file names, so that every station finds them; a
+    // store file's bank leaves them where they are.
+    void outsideFilesGoIntoTheServersTableWithTheItem() {
+        test::TempStore store;
+        test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
+        QTemporaryDir outside;
+        const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x03');
+        const QByteArray passage = test::ItemFixture::rtfOf(QStringLiteral("เรื่องเล่า")).toUtf8();
+        for (const auto& [name, bytes] : {std::pair{QStringLiteral("รูปแมว.png"), picture},
+                                          std::pair{QStringLiteral("story.rtf"), passage}}) {
+            QFile f(outside.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ItemWrite w = newItem(items.paths, QStringLiteral("001"));
+        w.fields[item::pic1] = outside.filePath(QStringLiteral("รูปแมว.png"));
+        w.fields[item::richt] = outside.filePath(QStringLiteral("story.rtf"));
+        QVERIFY(addItem(store.db(), items.subject, items.content(), items.key, w).isOk());
+        QCOMPARE(items.contentOf(QStringLiteral("001")), kNew);
+        QStringList expected;
+        if (test::onServer()) expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf")
+                                       << QStringLiteral("m70013.rtf") << QStringLiteral("m70014.rtf")
+                                       << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf")
+                                       << QStringLiteral("story.rtf") << QStringLiteral("รูปแมว.png");
+        else expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
+                      << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf");
+        expected.sort();
+        QCOMPARE(items.contentNames(), expected);
+        // Read by the stored paths, as another station reads them: the same bytes.
+        QCOMPARE(items.bytesOf(outside.filePath(QStringLiteral("รูปแมว.png"))), picture);
+        QCOMPARE(items.bytesOf(outside.filePath(QStringLiteral("story.rtf"))), passage);
+        if (test::onServer()) {
+            outside.remove();
+            QCOMPARE(items.bytesOf(u"C:\\Pictures\\รูปแมว.png"_qs), picture);
+            QCOMPARE(items.bytesOf(u"/home/other/story.rtf"_qs), passage);
+        }
+    }
+
     void anExistingNumberIsRefusedAndItsFilesKept() {
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
