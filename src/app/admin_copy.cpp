@@ -165,8 +165,7 @@ int runCopyBank(AdminRun& run) {
     }
     run.print(u"คัดลอกคลังข้อสอบจาก %1 ไปยัง %2 แล้ว\n"_s.arg((*source)->path(), (*target)->path()));
     run.print(report->text());
-    if (!to.onServer)
-        run.print(u"แฟ้มเนื้อหาข้อสอบอยู่ในโฟลเดอร์ %1\n"_s.arg(copyOptions.targetContentFolder));
+    if (!to.onServer) run.print(u"แฟ้มเนื้อหาข้อสอบอยู่ในโฟลเดอร์ %1\n"_s.arg(copyOptions.targetContentFolder));
     return kAdminOk;
 }
 

@@ -266,7 +266,8 @@ void EditItemScreen::showFileMode() {
             box->clear();
             return;
         }
-        if (Status s = showStoredContent(ctx().bank->content(), stored.toString(), box, key); !s) problems << s.message();
+        if (Status s = showStoredContent(ctx().bank->content(), stored.toString(), box, key); !s)
+            problems << s.message();
     };
     show(item::stem, m_form->stem());
     for (int k = 1; k <= 5; ++k) show(kChoiceFields[k - 1], m_form->choice(k));

@@ -19,7 +19,7 @@ const QString kTable = QString::fromLatin1(kContentTable);
 bool isChangeFile(const QString& name) { return name.startsWith(u".velloq-"_s); }
 
 class FolderContent final : public ContentStore {
-public:
+  public:
     explicit FolderContent(const QString& folder) : ContentStore(folder) {}
 
     Database* database() const override { return nullptr; }
@@ -43,7 +43,7 @@ public:
 };
 
 class TableContent final : public ContentStore {
-public:
+  public:
     TableContent(Database& db, const QString& folder) : ContentStore(folder), m_db(db) {}
 
     Database* database() const override { return &m_db; }
@@ -63,8 +63,8 @@ public:
                               });
         if (!s) return s;
         if (!found)
-            return Status::error(u"อ่าน%1ไม่ได้: ไม่พบแฟ้ม %2 ในคลังข้อสอบบนเซิร์ฟเวอร์"_s.arg(describeContentFile(location),
-                                                                                      location));
+            return Status::error(
+                u"อ่าน%1ไม่ได้: ไม่พบแฟ้ม %2 ในคลังข้อสอบบนเซิร์ฟเวอร์"_s.arg(describeContentFile(location), location));
         return bytes;
     }
 
@@ -98,7 +98,7 @@ public:
         return decipherContent(std::move(raw).value(), key, locate(storedPath));
     }
 
-private:
+  private:
     Database& m_db;
 };
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 #include "content/content_paths.h"
@@ -24,7 +23,7 @@ class Database;
 // A location is the name a store keeps a file under: the resolved path in the folder store, the file name in the
 // table store. Bank changes (BankChange) stage, move and remove content by location.
 class ContentStore {
-public:
+  public:
     // The store of a bank: the table store for a bank on a server, the content folder for a store file.
     static std::shared_ptr<ContentStore> forBank(Database& db, const QString& contentFolder);
     static std::shared_ptr<ContentStore> folder(const QString& contentFolder);
@@ -60,10 +59,10 @@ public:
     // and the file when it is missing, empty, damaged or enciphered with another key.
     virtual Result<QByteArray> readContent(const QString& storedPath, const QString& key) const = 0;
 
-protected:
+  protected:
     explicit ContentStore(QString contentFolder) : m_paths(std::move(contentFolder)) {}
 
-private:
+  private:
     ContentPaths m_paths;
 };
 

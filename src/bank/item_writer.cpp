@@ -16,7 +16,8 @@ namespace {
 
 // In the table of a bank on a server, the pictures and outside passages the item names go in with it when they lie
 // on this computer, so that every station finds them there.
-Status stageOutsideFiles(BankChange& change, const ContentStore& content, const ItemWrite& item, QSet<QString>& staged) {
+Status stageOutsideFiles(BankChange& change, const ContentStore& content, const ItemWrite& item,
+                         QSet<QString>& staged) {
     for (int field : {int(item::pic1), int(item::pic2), int(item::pic3), int(item::pic4), int(item::pic5),
                       int(item::richt)}) {
         const QString stored = item.fields.value(field).toString();

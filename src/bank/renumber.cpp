@@ -76,8 +76,8 @@ Status removeContentFiles(RecordSet& items, const Subject& subject, const Conten
 
 }  // namespace
 
-Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content, qint64 id,
-                                            const QString& number, const BankChange::Progress& progress) {
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content,
+                                            qint64 id, const QString& number, const BankChange::Progress& progress) {
     DeleteOutcome outcome;
     BankChange change(db, content);
     change.setProgress(progress);

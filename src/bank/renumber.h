@@ -27,7 +27,7 @@ struct DeleteOutcome {
 // changes and the message says that another station deleted or renumbered it), together with its stem, choice and
 // content-folder passage files, and gives every later item in number order its number minus one, moving its content
 // files along. All or nothing.
-Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content, qint64 id,
-                                            const QString& number, const BankChange::Progress& progress = {});
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content,
+                                            qint64 id, const QString& number, const BankChange::Progress& progress = {});
 
 }  // namespace velloq

@@ -62,7 +62,7 @@ struct Fixture {
 class TestContentStore : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void aServerBankKeepsItsContentInTheTable() {
         Fixture f;
         QCOMPARE(f.content().inTable(), test::onServer());
@@ -113,8 +113,8 @@ private slots:
 
     void movesPermuteNamesRemovalsAndNewContentTogether() {
         Fixture f;
-        QVERIFY(f.put({{u"n1001.rtf"_s, u"A"_s}, {u"n1002.rtf"_s, u"B"_s}, {u"n1003.rtf"_s, u"C"_s},
-                       {u"n1004.rtf"_s, u"D"_s}}));
+        QVERIFY(f.put(
+            {{u"n1001.rtf"_s, u"A"_s}, {u"n1002.rtf"_s, u"B"_s}, {u"n1003.rtf"_s, u"C"_s}, {u"n1004.rtf"_s, u"D"_s}}));
         BankChange change(f.store.db(), f.content());
         // 001 → 002 → 003 → 001, 004 goes, 005 is new.
         change.move(f.at(u"n1001.rtf"_s), f.at(u"n1002.rtf"_s));
@@ -127,8 +127,7 @@ private slots:
             return Status::ok();
         });
         QVERIFY2(s.isOk(), qPrintable(s.message()));
-        QCOMPARE(f.names(),
-                 (QStringList{u"n1001.rtf"_s, u"n1002.rtf"_s, u"n1003.rtf"_s, u"n1005.rtf"_s}));
+        QCOMPARE(f.names(), (QStringList{u"n1001.rtf"_s, u"n1002.rtf"_s, u"n1003.rtf"_s, u"n1005.rtf"_s}));
         QCOMPARE(f.bytes(u"n1001.rtf"_s), enciphered(rtfOf(u"C"_s)));
         QCOMPARE(f.bytes(u"n1002.rtf"_s), enciphered(rtfOf(u"A"_s)));
         QCOMPARE(f.bytes(u"n1003.rtf"_s), enciphered(rtfOf(u"B"_s)));
