@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
-
 #include <optional>
 
 #include "bank/bank.h"
@@ -132,8 +131,9 @@ class Copier {
                 (side == &m_source ? m_options.sourceContentFolder : m_options.targetContentFolder).isEmpty())
                 return Status::error(u"ไม่ได้ระบุโฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบ %1"_s.arg(side->path()));
         if (contentToFolder && !m_options.replace && holdsAnything(m_options.targetContentFolder))
-            return Status::error(u"โฟลเดอร์เนื้อหาข้อสอบปลายทาง %1 มีแฟ้มอยู่แล้ว\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
-                                 u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_options.targetContentFolder));
+            return Status::error(
+                u"โฟลเดอร์เนื้อหาข้อสอบปลายทาง %1 มีแฟ้มอยู่แล้ว\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
+                u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_options.targetContentFolder));
         std::shared_ptr<ContentStore> sourceContent;
         QStringList locations;
         if (withContent) {
@@ -197,10 +197,11 @@ class Copier {
 
   private:
     static Status countMismatch(const BankCopyCount& c, int source) {
-        return Status::error(u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
-                             u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
-                                 .arg(source)
-                                 .arg(c.target));
+        return Status::error(
+            u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
+            u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
+                .arg(source)
+                .arg(c.target));
     }
 
     // Every content file of the source, byte for byte: into the target's table, or into the staged folder.

@@ -28,6 +28,7 @@ struct DeleteOutcome {
 // content-folder passage files, and gives every later item in number order its number minus one, moving its content
 // files along. All or nothing.
 Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content,
-                                            qint64 id, const QString& number, const BankChange::Progress& progress = {});
+                                            qint64 id, const QString& number,
+                                            const BankChange::Progress& progress = {});
 
 }  // namespace velloq

@@ -14,8 +14,8 @@
 #include "content/content_file.h"
 #include "content/content_paths.h"
 #include "content/item_cipher.h"
-#include "platform/safe_file.h"
 #include "legacy_fixture.h"
+#include "platform/safe_file.h"
 #include "store/database.h"
 
 namespace velloq::test {
@@ -30,7 +30,8 @@ inline const QByteArray& pictureBytes() {
 inline Status putContent(Database& db, const QString& contentFolder, const QString& name, const QByteArray& bytes) {
     if (!db.isServer()) return writeFileAtomically(contentFolder + u'/' + name, bytes);
     if (Status s = db.deleteRows(QStringLiteral("content_file"), {equals(QStringLiteral("name"), name)}); !s) return s;
-    return db.insertRow(QStringLiteral("content_file"), {QStringLiteral("name"), QStringLiteral("data")}, {name, bytes});
+    return db.insertRow(QStringLiteral("content_file"), {QStringLiteral("name"), QStringLiteral("data")},
+                        {name, bytes});
 }
 
 // The same for an RTF document, enciphered with `key`.

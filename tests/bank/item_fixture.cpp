@@ -12,7 +12,11 @@
 namespace velloq::test {
 
 ItemFixture::ItemFixture(Database& d, QString contentFolder, QString k, Subject s)
-    : db(d), paths(contentFolder), store(ContentStore::forBank(d, contentFolder)), key(std::move(k)), subject(std::move(s)) {}
+    : db(d),
+      paths(contentFolder),
+      store(ContentStore::forBank(d, contentFolder)),
+      key(std::move(k)),
+      subject(std::move(s)) {}
 
 namespace {
 
@@ -83,7 +87,8 @@ bool ItemFixture::add(const QString& number, const QString& tag, int objective, 
         values << p;
     }
     if (passage) {
-        if (!put(*store, db, paths.passage(s, number), rtfOf(QStringLiteral("passage of ") + tag).toUtf8())) return false;
+        if (!put(*store, db, paths.passage(s, number), rtfOf(QStringLiteral("passage of ") + tag).toUtf8()))
+            return false;
         fields << QStringLiteral("richt");
         values << paths.passage(s, number);
     }

@@ -42,7 +42,8 @@ private slots:
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
-        Status s = addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s =
+            addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY2(s.isOk(), qPrintable(s.message()));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         auto rs = store.db().openTable(items.subject.table(), {equals(QStringLiteral("no1"), QStringLiteral("002"))});
@@ -58,12 +59,13 @@ private slots:
     // store file's bank leaves them where they are.
     void outsideFilesGoIntoTheServersTableWithTheItem() {
         test::TempStore store;
-        test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
+        test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
+                                fileSubject());
         QTemporaryDir outside;
         const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x03');
         const QByteArray passage = test::ItemFixture::rtfOf(QStringLiteral("เรื่องเล่า")).toUtf8();
-        for (const auto& [name, bytes] : {std::pair{QStringLiteral("รูปแมว.png"), picture},
-                                          std::pair{QStringLiteral("story.rtf"), passage}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{QStringLiteral("รูปแมว.png"), picture}, std::pair{QStringLiteral("story.rtf"), passage}}) {
             QFile f(outside.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -74,12 +76,13 @@ private slots:
         QVERIFY(addItem(store.db(), items.subject, items.content(), items.key, w).isOk());
         QCOMPARE(items.contentOf(QStringLiteral("001")), kNew);
         QStringList expected;
-        if (test::onServer()) expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf")
-                                       << QStringLiteral("m70013.rtf") << QStringLiteral("m70014.rtf")
-                                       << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf")
-                                       << QStringLiteral("story.rtf") << QStringLiteral("รูปแมว.png");
-        else expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
-                      << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf");
+        if (test::onServer())
+            expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
+                     << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf")
+                     << QStringLiteral("story.rtf") << QStringLiteral("รูปแมว.png");
+        else
+            expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
+                     << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf");
         expected.sort();
         QCOMPARE(items.contentNames(), expected);
         // Read by the stored paths, as another station reads them: the same bytes.
@@ -96,7 +99,8 @@ private slots:
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        Status s = addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s =
+            addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!s.isOk());
         QCOMPARE(s.message(), duplicateItemMessage(QStringLiteral("002")));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kOld);
@@ -110,12 +114,13 @@ private slots:
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
         QVERIFY(saveItem(store.db(), items.subject, items.content(), items.key, items.idOf(QStringLiteral("002")),
-                         newItem(items.paths, QStringLiteral("002"))).isOk());
+                         newItem(items.paths, QStringLiteral("002")))
+                    .isOk());
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
         // The record of 001 shown as 002 (a stale screen) changes nothing.
-        Status stale = saveItem(store.db(), items.subject, items.content(), items.key, items.idOf(QStringLiteral("001")),
-                                newItem(items.paths, QStringLiteral("002")));
+        Status stale = saveItem(store.db(), items.subject, items.content(), items.key,
+                                items.idOf(QStringLiteral("001")), newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!stale.isOk());
         QCOMPARE(stale.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));

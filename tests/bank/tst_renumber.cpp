@@ -37,8 +37,8 @@ private slots:
                                 fileSubject(subject));
         for (int i = 1; i <= 5; ++i)
             QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i), 0, i == 4, 3));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(), items.idOf(QStringLiteral("003")),
-                                             QStringLiteral("003"));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(),
+                                             items.idOf(QStringLiteral("003")), QStringLiteral("003"));
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message()));
         QCOMPARE(outcome.value().renumbered, 2);
         QCOMPARE(outcome.value().remaining, 4);
@@ -92,7 +92,8 @@ private slots:
                                          {QLatin1String(n), QStringLiteral("text %1").arg(QLatin1String(n))}).isOk());
         const auto content = ContentStore::forBank(store.db(), store.settings().contentFolder());
         auto first = store.db().openTable(plain.table(), {equals(QStringLiteral("no1"), QStringLiteral("001"))});
-        QVERIFY(deleteItemAndRenumber(store.db(), plain, *content, first.value()->rowId(), QStringLiteral("001")).isOk());
+        QVERIFY(
+            deleteItemAndRenumber(store.db(), plain, *content, first.value()->rowId(), QStringLiteral("001")).isOk());
         auto rs = store.db().openTable(plain.table());
         QCOMPARE(rs.value()->text(item::no1), QStringLiteral("001"));
         QCOMPARE(rs.value()->text(item::stem), QStringLiteral("text 002"));
@@ -104,8 +105,8 @@ private slots:
                                 fileSubject(5));
         for (int i = 1; i <= 4; ++i) QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i)));
         QVERIFY(items.drop(items.paths.choice(5, QStringLiteral("004"), 2)));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(), items.idOf(QStringLiteral("001")),
-                                             QStringLiteral("001"));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(),
+                                             items.idOf(QStringLiteral("001")), QStringLiteral("001"));
         QVERIFY(!outcome.isOk());
         QVERIFY2(outcome.message().contains(QStringLiteral("m50042.rtf")), qPrintable(outcome.message()));
         QVERIFY(outcome.message().contains(QStringLiteral("ข้อ 004")));
