@@ -160,7 +160,7 @@ Status LabBank::fill(const Options& options) {
     StoredExam exam;
     for (int i = 1; i <= options.items; ++i) {
         const QString number = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
-        if (Status s = addItem(db, subject.value(), bank.paths(), bank.contentKey(),
+        if (Status s = addItem(db, subject.value(), bank.content(), bank.contentKey(),
                                labItem(subject.value(), bank.paths(), number));
             !s)
             return s;

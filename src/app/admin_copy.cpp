@@ -100,8 +100,16 @@ class ProgressBar {
     int m_percent = -1;
 };
 
-int contentFileCount(const QString& folder) {
-    return static_cast<int>(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size());
+// The content folder of a store file: the settings' own for the settings' store file, otherwise the folder beside
+// the file where the settings would place it for a program folder holding that file.
+QString contentFolderOf(const BankLocation& side, const Settings& settings) {
+    if (side.onServer) return QString();
+    const QString file = QFileInfo(side.file).absoluteFilePath();
+    if (file == QFileInfo(settings.storeFile).absoluteFilePath()) return settings.contentFolder();
+    Settings beside = settings;
+    beside.programFolder = QFileInfo(file).absolutePath();
+    beside.contentPath.clear();
+    return beside.contentFolder();
 }
 
 }  // namespace
@@ -137,6 +145,9 @@ int runCopyBank(AdminRun& run) {
 
     BankCopyOptions copyOptions;
     copyOptions.replace = options.flags.contains(u"--replace"_s);
+    copyOptions.content = true;
+    copyOptions.sourceContentFolder = contentFolderOf(from, settings);
+    copyOptions.targetContentFolder = contentFolderOf(to, settings);
     Result<BankCopyReport> report = Status::ok();
     {
         ProgressBar bar;
@@ -154,8 +165,7 @@ int runCopyBank(AdminRun& run) {
     }
     run.print(u"คัดลอกคลังข้อสอบจาก %1 ไปยัง %2 แล้ว\n"_s.arg((*source)->path(), (*target)->path()));
     run.print(report->text());
-    run.print(u"โฟลเดอร์เนื้อหาข้อสอบ %1 มีแฟ้ม %2 แฟ้ม ยังคงอยู่ที่เดิม (ไม่ได้คัดลอก)\n"_s.arg(settings.contentFolder())
-                  .arg(contentFileCount(settings.contentFolder())));
+    if (!to.onServer) run.print(u"แฟ้มเนื้อหาข้อสอบอยู่ในโฟลเดอร์ %1\n"_s.arg(copyOptions.targetContentFolder));
     return kAdminOk;
 }
 

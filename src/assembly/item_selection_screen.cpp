@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "richtext/rich_text_box.h"
 #include "store/schema.h"
+#include "ui/content_view.h"
 #include "ui/named_widget.h"
 #include "ui/screen_host.h"
 #include "ui/screen_names.h"
@@ -323,7 +324,7 @@ void ItemSelectionScreen::showContent(const Item& item) {
     auto show = [&](const QVariant& stored, RichTextBox* box) {
         // A field without a file leaves its box as it was.
         if (isNull(stored) || stored.toString().isEmpty()) return;
-        if (Status s = showContentFile(ctx().bank->paths().resolve(stored.toString()), box, key); !s)
+        if (Status s = showStoredContent(ctx().bank->content(), stored.toString(), box, key); !s)
             problems << s.message();
     };
     show(item.stem, m_stem);

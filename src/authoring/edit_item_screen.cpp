@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/content_view.h"
 #include "ui/named_widget.h"
 #include "ui/screen_host.h"
 #include "ui/shared_state.h"
 #include "authoring/font_menu.h"
+#include "bank/bank.h"
 #include "bank/item_edit_rules.h"
 #include "authoring/item_form.h"
 #include "authoring/menu_shortcuts.h"
@@ -264,7 +266,8 @@ void EditItemScreen::showFileMode() {
             box->clear();
             return;
         }
-        if (Status s = showContentFile(m_paths.resolve(stored.toString()), box, key); !s) problems << s.message();
+        if (Status s = showStoredContent(ctx().bank->content(), stored.toString(), box, key); !s)
+            problems << s.message();
     };
     show(item::stem, m_form->stem());
     for (int k = 1; k <= 5; ++k) show(kChoiceFields[k - 1], m_form->choice(k));

@@ -38,6 +38,11 @@ Status loadPassageFile(const QString& path, RichTextBox* box) {
     if (file.error() != QFileDevice::NoError) {
         return Status::error(u"อ่านแฟ้มเนื้อเรื่อง %1 ไม่ได้: %2"_s.arg(shown, file.errorString()));
     }
+    showPassageBytes(bytes, box);
+    return Status::ok();
+}
+
+void showPassageBytes(const QByteArray& bytes, RichTextBox* box) {
     if (rtf::looksLikeRtf(bytes)) {
         box->setTextRtf(bytes);
     } else {
@@ -45,7 +50,6 @@ Status loadPassageFile(const QString& path, RichTextBox* box) {
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         box->setText(text);
     }
-    return Status::ok();
 }
 
 }  // namespace velloq

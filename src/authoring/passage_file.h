@@ -12,5 +12,7 @@ class RichTextBox;
 // code page 874 when the bytes are not UTF-8). When the file cannot be read the box stays as it was and the
 // message names the file.
 Status loadPassageFile(const QString& path, RichTextBox* box);
+// Shows a passage's bytes read elsewhere (the table of a bank on a server) the same way.
+void showPassageBytes(const QByteArray& bytes, RichTextBox* box);
 
 }  // namespace velloq

@@ -12,6 +12,8 @@
 #include "ui/shared_state.h"
 #include "authoring/file_filter.h"
 #include "authoring/passage_file.h"
+#include "bank/bank.h"
+#include "bank/bank_change.h"
 #include "authoring/rich_text_toolbar.h"
 #include "content/content_paths.h"
 #include "platform/dialogs.h"
@@ -71,6 +73,13 @@ QString PassageWindow::resolve(const QString& storedPath) {
     return ctx().settings ? ContentPaths(ctx().settings->contentFolder()).resolve(storedPath) : storedPath;
 }
 
+Status PassageWindow::storeInTable(const QString& storedPath) {
+    const ContentStore& content = ctx().bank->content();
+    BankChange change(ctx().bank->store(), content);
+    if (Status s = change.stage(content.locate(storedPath), m_box->textRtf(), QString()); !s) return s;
+    return change.commit({});
+}
+
 void PassageWindow::warn(const QString& text) { ctx().dialogs->message(this, text, QString(), Dialogs::Icon::Warning); }
 
 void PassageWindow::onLoad() {
@@ -92,6 +101,14 @@ void PassageWindow::onActivate() {
     m_path->setText(state.current_passage_path);
     m_box->clear();
     if (state.current_passage_path.isEmpty()) return;
+    if (ctx().bank && ctx().bank->content().inTable()) {  // a bank on a server keeps passages in its table
+        const Result<QByteArray> bytes = ctx().bank->content().readStored(state.current_passage_path);
+        if (bytes)
+            showPassageBytes(bytes.value(), m_box);
+        else
+            warn(bytes.message());
+        return;
+    }
     const Status loaded = loadPassageFile(resolve(state.current_passage_path), m_box);
     if (!loaded) warn(loaded.message());
 }
@@ -151,7 +168,9 @@ void PassageWindow::saveEdited() {
         warn(u"ข้อสอบข้อนี้ไม่มีเนื้อเรื่อง จึงไม่มีแฟ้มเนื้อเรื่องให้บันทึก"_s);
         return;
     }
-    const Status saved = m_box->saveFile(resolve(state.current_passage_path));
+    const Status saved = ctx().bank && ctx().bank->content().inTable()
+                             ? storeInTable(state.current_passage_path)
+                             : m_box->saveFile(resolve(state.current_passage_path));
     if (!saved) {
         warn(saved.message());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result.h"
 #include "ui/screen.h"
 
 class QLineEdit;
@@ -47,6 +48,8 @@ class PassageWindow : public Screen {
     void saveEdited();
     QString addScreenItemNumber();
     QString resolve(const QString& storedPath);
+    // Replaces the passage a bank on a server keeps in its content table.
+    Status storeInTable(const QString& storedPath);
     void warn(const QString& text);
 
     Kind m_kind;

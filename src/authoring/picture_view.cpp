@@ -66,6 +66,12 @@ Result<QImage> readPictureFile(const QString& path) {
     if (file.error() != QFileDevice::NoError) {
         return Result<QImage>::error(u"อ่านแฟ้มรูปภาพ %1 ไม่ได้: %2"_s.arg(shown, file.errorString()));
     }
+    return readPictureBytes(bytes, path);
+}
+
+Result<QImage> readPictureBytes(const QByteArray& bytes, const QString& path) {
+    if (bytes.size() > kMaxPictureFile)
+        return Result<QImage>::error(u"แฟ้มรูปภาพ %1 ใหญ่เกินไป"_s.arg(QDir::toNativeSeparators(path)));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     QImage image;
     if (!rtf::soundWindowsMetafile(data, static_cast<std::size_t>(bytes.size())).empty()) {
@@ -85,8 +91,9 @@ PictureView::PictureView(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
-Status PictureView::showFile(const QString& path) {
-    Result<QImage> image = readPictureFile(path);
+Status PictureView::showFile(const QString& path) { return showPicture(readPictureFile(path)); }
+
+Status PictureView::showPicture(Result<QImage> image) {
     if (!image) {
         showMessage(image.message());
         return image.status();

@@ -12,6 +12,8 @@ namespace velloq {
 // kinds (BMP, JPEG, PNG, GIF, SVG, ...) by the image readers. A missing, unreadable or damaged file gives a clear
 // message naming it.
 Result<QImage> readPictureFile(const QString& path);
+// The same for a picture's bytes read elsewhere (the table of a bank on a server); `path` names it in messages.
+Result<QImage> readPictureBytes(const QByteArray& bytes, const QString& path);
 
 // The picture box of the picture windows: shows a picture file scaled to fit (never enlarged), or, when there is
 // no picture to show, a message in its place.
@@ -23,6 +25,8 @@ class PictureView : public QLabel {
 
     // Shows the picture of the file. On failure the message takes the picture's place and is returned.
     Status showFile(const QString& path);
+    // Shows a picture read already, or the message of the failed read.
+    Status showPicture(Result<QImage> image);
     // Shows the text in place of a picture.
     void showMessage(const QString& text);
 

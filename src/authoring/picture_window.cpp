@@ -11,6 +11,7 @@
 #include "ui/shared_state.h"
 #include "authoring/file_filter.h"
 #include "authoring/picture_view.h"
+#include "bank/bank.h"
 #include "content/content_paths.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -73,7 +74,14 @@ void PictureWindow::showPicture(const QString& storedPath) {
         m_view->showMessage(u"ข้อนี้ยังไม่มีรูปภาพ"_s);
         return;
     }
-    // A path written on another machine is looked for by its file name in the content folder.
+    // A path written on another machine is looked for by its file name in the content folder; a bank on a server
+    // keeps its pictures in its content table.
+    if (ctx().bank && ctx().bank->content().inTable()) {
+        const ContentStore& content = ctx().bank->content();
+        const Result<QByteArray> bytes = content.readStored(storedPath);
+        m_view->showPicture(bytes ? readPictureBytes(bytes.value(), storedPath) : Result<QImage>(bytes.status()));
+        return;
+    }
     const QString path =
         ctx().settings ? ContentPaths(ctx().settings->contentFolder()).resolve(storedPath) : storedPath;
     m_view->showFile(path);

@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "bank/content_store.h"
 #include "content/content_file.h"
 #include "content/item_cipher.h"
 #include "store/database.h"
@@ -279,6 +280,10 @@ QString fileErrorReason(int error) {
 BankChange::BankChange(Database& db, QString contentFolder)
     : m_db(db), m_folder(std::move(contentFolder)), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
+BankChange::BankChange(Database& db, const ContentStore& content) : BankChange(db, content.paths().folder()) {
+    m_table = content.database();
+}
+
 BankChange::~BankChange() {
     if (!m_committed) abandon();
     if (m_stateFd >= 0) ::close(m_stateFd);
@@ -308,10 +313,19 @@ int BankChange::own() {
 }
 
 QString BankChange::tempName() {
+    if (m_table) return kPrefix + m_id + u'.' + QString::number(++m_temps) + QStringLiteral(".tmp");
     return QDir(m_folder).filePath(kPrefix + m_id + u'.' + QString::number(++m_temps) + QStringLiteral(".tmp"));
 }
 
 Status BankChange::stage(const QString& finalPath, const QByteArray& content, const QString& key) {
+    if (m_table) {
+        QByteArray bytes = content;
+        if (!key.isEmpty()) ItemCipher().apply(bytes, key);
+        m_ops.push_back({FileOp::Place, QString(), tempName(), finalPath});
+        m_staged.push_back(std::move(bytes));
+        if (m_progress) m_progress(Stage::Staging, static_cast<int>(m_ops.size()), 0);
+        return Status::ok();
+    }
     if (const int error = own()) return Status::error(fileErrorMessage(QStringLiteral("เขียน"), finalPath, error));
     const QString temp = tempName();
     QByteArray bytes = content;
@@ -331,6 +345,11 @@ void BankChange::move(const QString& from, const QString& to) {
 void BankChange::remove(const QString& path) { m_ops.push_back({FileOp::Remove, path, tempName(), QString()}); }
 
 void BankChange::abandon() {
+    if (m_table) {  // nothing of it left memory
+        m_ops.clear();
+        m_staged.clear();
+        return;
+    }
     for (const FileOp& op : m_ops)
         if (op.kind == FileOp::Place) QFile::remove(op.temp);
     m_ops.clear();
@@ -338,6 +357,7 @@ void BankChange::abandon() {
 }
 
 Status BankChange::commit(const std::function<Status()>& recordChanges) {
+    if (m_table) return commitInTable(recordChanges);
     // The staged files are on the disk before any record names them.
     if (m_unflushed) {
         if (Status s = flushFileSystem(m_folder); !s) return s;
@@ -389,6 +409,64 @@ Status BankChange::commit(const std::function<Status()>& recordChanges) {
     } else if (m_ops.empty() && m_stateFd >= 0) {
         QFile::remove(stateFile(m_folder, m_id));
     }
+    if (m_progress) m_progress(Stage::Done, 1, 1);
+    return Status::ok();
+}
+
+Status BankChange::commitInTable(const std::function<Status()>& recordChanges) {
+    Database& db = *m_table;
+    const QString table = QString::fromLatin1(kContentTable);
+    const QString name = QStringLiteral("name");
+    {
+        Transaction tx(db);
+        if (!tx.status()) return tx.status();
+        if (m_progress) m_progress(Stage::Records, 0, 1);
+        Status s = recordChanges ? recordChanges() : Status::ok();
+        if (!s) return s;
+        QSet<QString> targets;
+        for (const FileOp& op : m_ops) {
+            if (op.kind != FileOp::Place) {
+                const int n = db.countRows(table, {equals(name, op.from)});
+                if (n < 0) return Status::error(storemsg::engineError(db.lastError()));
+                if (n == 0) return Status::error(missingFileMessage(op.from));
+            }
+            if (op.kind == FileOp::Remove) continue;
+            const QString target = op.to.toLower();  // the table's names compare ignoring case
+            if (targets.contains(target)) return Status::error(sharedTargetMessage(op.to));
+            targets.insert(target);
+        }
+        const int total = static_cast<int>(m_ops.size());
+        // Phase 1: every source to its temporary name, so that any permutation of names works.
+        int done = 0;
+        for (const FileOp& op : m_ops) {
+            if (op.kind != FileOp::Place)
+                if (s = db.updateRows(table, {name}, {op.temp}, {equals(name, op.from)}); !s) return s;
+            if (m_progress) m_progress(Stage::Sources, ++done, total);
+        }
+        // Phase 2: every temporary name (and every staged content) to its final name, over what was there; then what
+        // was removed goes away.
+        done = 0;
+        size_t staged = 0;
+        for (const FileOp& op : m_ops) {
+            if (op.kind != FileOp::Remove) {
+                if (s = db.deleteRows(table, {equals(name, op.to)}); !s) return s;
+                if (op.kind == FileOp::Place)
+                    s = db.insertRow(table, {name, QStringLiteral("data")}, {op.to, m_staged[staged++]});
+                else
+                    s = db.updateRows(table, {name}, {op.to}, {equals(name, op.temp)});
+                if (!s) return s;
+            }
+            if (m_progress) m_progress(Stage::Targets, ++done, total);
+        }
+        for (const FileOp& op : m_ops)
+            if (op.kind == FileOp::Remove)
+                if (s = db.deleteRows(table, {equals(name, op.temp)}); !s) return s;
+        if (s = tx.commit(); !s) return s;
+    }
+    m_committed = true;
+    m_ops.clear();
+    m_staged.clear();
+    if (m_progress) m_progress(Stage::Records, 1, 1);
     if (m_progress) m_progress(Stage::Done, 1, 1);
     return Status::ok();
 }

@@ -11,6 +11,7 @@
 
 namespace velloq {
 
+class ContentStore;
 class Database;
 
 // An all-or-nothing change of the item bank: record changes in the store together with the content files they
@@ -27,13 +28,21 @@ class Database;
 //
 // The commit of the store transaction is the point of no return: a change that committed is reported as done,
 // whatever happens to its file work afterwards (what could not be finished is finished by the next recovery).
+//
+// A bank on a server keeps its content in a table (see ContentStore): there the staged content waits in memory, and
+// the rows of the content are placed, renamed (in the same two phases, through temporary names) and deleted inside
+// the transaction of the record changes, so that both are committed together or not at all and nothing is left
+// for a recovery. Paths are then the store's locations: file names.
 class BankChange {
 public:
     // Where the work has got to, for progress displays: the stage and the steps done of the stage's total.
     enum class Stage { Staging, Records, Sources, Targets, Done };
     using Progress = std::function<void(Stage stage, int done, int total)>;
 
+    // A change of the content in the content folder.
     BankChange(Database& db, QString contentFolder);
+    // A change of the content in the bank's content store (the folder, or the table of a bank on a server).
+    BankChange(Database& db, const ContentStore& content);
     ~BankChange();  // an uncommitted change removes what it staged
     BankChange(const BankChange&) = delete;
     BankChange& operator=(const BankChange&) = delete;
@@ -61,6 +70,7 @@ public:
     };
 
 private:
+    Status commitInTable(const std::function<Status()>& recordChanges);
     // Creates the change's state file and locks it, once; the system's error number when that fails, else 0.
     int own();
     void abandon();
@@ -73,6 +83,8 @@ private:
     int m_temps = 0;
     bool m_unflushed = false;  // files staged since the last flush of the file system
     std::vector<FileOp> m_ops;
+    Database* m_table = nullptr;       // the database whose table keeps the content, or none: the folder
+    std::vector<QByteArray> m_staged;  // in the table: the bytes of every Place operation, in their order
     Progress m_progress;
     bool m_committed = false;
 };

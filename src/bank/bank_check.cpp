@@ -71,16 +71,19 @@ class Checker {
     void checkEnciphered(const QString& stored) {
         if (stored.trimmed().isEmpty()) return;
         ++m_report.contentFiles;
-        Result<QByteArray> rtf = readContentFile(m_bank.paths().resolve(stored), m_bank.contentKey());
+        Result<QByteArray> rtf = m_bank.content().readContent(stored, m_bank.contentKey());
         if (!rtf) m_report.problems << rtf.message();
     }
 
     void checkPresent(int subjectNo, const QString& number, const QString& stored) {
         if (stored.trimmed().isEmpty()) return;
         ++m_report.contentFiles;
-        const QString path = m_bank.paths().resolve(stored);
-        if (!QFileInfo(path).isFile())
-            m_report.problems << u"วิชาที่ %1 ข้อ %2: ไม่พบแฟ้ม %3"_s.arg(subjectNo).arg(number, path);
+        const QString location = m_bank.content().locate(stored);
+        const Result<bool> there = m_bank.content().contains(location);
+        if (!there)
+            m_report.problems << there.message();
+        else if (!there.value())
+            m_report.problems << u"วิชาที่ %1 ข้อ %2: ไม่พบแฟ้ม %3"_s.arg(subjectNo).arg(number, location);
     }
 
     Status checkResults(int levelIndex, const QStringList& levels) {

@@ -1,7 +1,14 @@
 #include "bank/bank_copy.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+#include <optional>
+
 #include "bank/bank.h"
+#include "bank/content_store.h"
 #include "bank/legacy_import.h"
+#include "platform/safe_file.h"
 #include "store/database.h"
 
 namespace velloq {
@@ -52,6 +59,55 @@ Status continueIdentity(Database& target, const TableDef& table) {
         {quoted(table.name)}, [](const QVariantList&) {});
 }
 
+// A new folder beside the target content folder that the copied files are written into; removed unless placed.
+class StagedFolder {
+  public:
+    explicit StagedFolder(QString target) : m_target(std::move(target)) {
+        const QFileInfo info(m_target);
+        m_path = info.absoluteDir().filePath(u".velloq-copy-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
+    ~StagedFolder() {
+        if (!m_placed && m_made) QDir(m_path).removeRecursively();
+    }
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+
+    Status make() {
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !QDir().mkdir(m_path))
+            return Status::error(u"สร้างโฟลเดอร์ %1 ไม่ได้"_s.arg(m_path));
+        m_made = true;
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return Status::ok();
+    }
+    Status write(const QString& name, const QByteArray& bytes) const {
+        return writeFileAtomically(QDir(m_path).filePath(name), bytes);
+    }
+    int count() const { return static_cast<int>(QDir(m_path).entryList(QDir::Files | QDir::Hidden).size()); }
+
+    // The copied folder takes the target's place; a folder there before goes (it was empty, or --replace).
+    Status place() {
+        const QString old = m_path + u".old"_s;
+        const bool hadTarget = QFileInfo::exists(m_target);
+        if (hadTarget && !QDir().rename(m_target, old))
+            return Status::error(u"ย้ายโฟลเดอร์เนื้อหาข้อสอบเดิม %1 ออกไม่ได้ แฟ้มที่คัดลอกอยู่ในโฟลเดอร์ %2"_s.arg(m_target, m_path));
+        if (!QDir().rename(m_path, m_target))
+            return Status::error(u"ย้ายโฟลเดอร์ %1 ไปเป็น %2 ไม่ได้"_s.arg(m_path, m_target));
+        m_placed = true;
+        if (hadTarget) QDir(old).removeRecursively();
+        return Status::ok();
+    }
+
+  private:
+    QString m_target;
+    QString m_path;
+    bool m_made = false;
+    bool m_placed = false;
+};
+
+bool holdsAnything(const QString& folder) {
+    return !QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
 class Copier {
   public:
     Copier(Database& source, Database& target, const BankCopyOptions& options)
@@ -68,8 +124,31 @@ class Copier {
                     u"คลังข้อสอบปลายทาง %1 มีข้อมูลอยู่แล้ว (%2)\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
                     u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_target.path(), *holdings));
         }
+        const bool withContent = m_options.content;
+        const bool contentToFolder = withContent && !m_target.isServer();
+        for (const auto* side : {&m_source, &m_target})
+            if (withContent && !side->isServer() &&
+                (side == &m_source ? m_options.sourceContentFolder : m_options.targetContentFolder).isEmpty())
+                return Status::error(u"ไม่ได้ระบุโฟลเดอร์เนื้อหาข้อสอบของคลังข้อสอบ %1"_s.arg(side->path()));
+        if (contentToFolder && !m_options.replace && holdsAnything(m_options.targetContentFolder))
+            return Status::error(
+                u"โฟลเดอร์เนื้อหาข้อสอบปลายทาง %1 มีแฟ้มอยู่แล้ว\nถ้าต้องการแทนที่ ให้สั่งใหม่พร้อม "
+                u"--replace ยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"_s.arg(m_options.targetContentFolder));
+        std::shared_ptr<ContentStore> sourceContent;
+        QStringList locations;
+        if (withContent) {
+            sourceContent = ContentStore::forBank(m_source, m_options.sourceContentFolder);
+            Result<QStringList> listed = sourceContent->locations();
+            if (!listed) return listed.status();
+            locations = std::move(listed).value();
+        }
         qint64 total = 0;
         for (const TableDef& t : storeTables()) {
+            if (withContent && t.name == QLatin1String(kContentTable)) {
+                m_report.tables.push_back({t.name, static_cast<int>(locations.size()), 0});
+                total += locations.size();
+                continue;
+            }
             const int n = m_source.countRows(t.name);
             if (n < 0) return Status::error(storemsg::engineError(m_source.lastError()));
             m_report.tables.push_back({t.name, n, 0});
@@ -77,31 +156,70 @@ class Copier {
         }
         m_total = total;
 
+        std::optional<StagedFolder> staged;
+        if (contentToFolder) {
+            staged.emplace(m_options.targetContentFolder);
+            if (Status s = staged->make(); !s) return s;
+        }
         Transaction transaction(m_target);
         if (!transaction.status()) return transaction.status();
         for (size_t i = 0; i < storeTables().size(); ++i) {
             const TableDef& t = storeTables()[i];
             if (Status s = m_target.deleteRows(t.name); !s) return s;
+            if (withContent && t.name == QLatin1String(kContentTable)) {
+                if (Status s = copyContent(*sourceContent, locations, staged ? &*staged : nullptr); !s) return s;
+                continue;
+            }
             if (Status s = copyTable(t, &m_report.tables[i]); !s) return s;
         }
         // The count check, on both sides, inside the transaction.
         for (BankCopyCount& c : m_report.tables) {
+            if (withContent && c.table == QLatin1String(kContentTable)) {
+                Result<QStringList> now = sourceContent->locations();
+                if (!now) return now.status();
+                const int source = static_cast<int>(now->size());
+                c.target = staged ? staged->count() : m_target.countRows(c.table);
+                if (c.target < 0) return Status::error(storemsg::engineError(m_target.lastError()));
+                if (source != c.source || c.target != c.source) return countMismatch(c, source);
+                continue;
+            }
             const int source = m_source.countRows(c.table);
             c.target = m_target.countRows(c.table);
             if (source < 0 || c.target < 0) return Status::error(storemsg::engineError(m_target.lastError()));
-            if (source != c.source || c.target != c.source)
-                return Status::error(
-                    u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
-                    u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
-                        .arg(source)
-                        .arg(c.target));
+            if (source != c.source || c.target != c.source) return countMismatch(c, source);
         }
         if (Status s = transaction.commit(); !s) return s;
+        if (staged)
+            if (Status s = staged->place(); !s) return s;
         m_report.rows = m_done;
         return m_report;
     }
 
   private:
+    static Status countMismatch(const BankCopyCount& c, int source) {
+        return Status::error(
+            u"จำนวนแถวของตาราง %1 ไม่ตรงกัน (ต้นทาง %2 แถว ปลายทาง %3 แถว) "
+            u"จึงยกเลิกการคัดลอกทั้งหมด คลังข้อสอบปลายทางยังเป็นอย่างเดิม"_s.arg(c.table)
+                .arg(source)
+                .arg(c.target));
+    }
+
+    // Every content file of the source, byte for byte: into the target's table, or into the staged folder.
+    Status copyContent(const ContentStore& source, const QStringList& locations, StagedFolder* folder) {
+        const QString table = QString::fromLatin1(kContentTable);
+        for (const QString& location : locations) {
+            Result<QByteArray> bytes = source.read(location);
+            if (!bytes) return bytes.status();
+            const QString name = ContentStore::nameOf(location);
+            Status s = folder ? folder->write(name, *bytes)
+                              : m_target.insertRow(table, {u"name"_s, u"data"_s}, {name, *bytes});
+            if (!s) return s;
+            ++m_done;
+            if (m_options.progress) m_options.progress(m_done, m_total);
+        }
+        return Status::ok();
+    }
+
     Status copyTable(const TableDef& t, BankCopyCount* count) {
         std::vector<ColumnKind> kinds{ColumnKind::Integer};
         for (const ColumnDef& c : t.columns) kinds.push_back(c.kind);

@@ -15,6 +15,11 @@ class Database;
 // progress name their run by it) and every value bound. All of it happens in one transaction on the target, ended by
 // a count check: the rows of every table on both sides must be equal, else the transaction is rolled back and the
 // target is left as it was.
+//
+// With the content folders given, every content file goes too, counted in the same check (as the table
+// "content_file"): a bank on a server keeps them in that table, a store file in its content folder. Files for a
+// store file are written into a new temporary folder beside the target folder, which takes the target folder's
+// place only after the target's transaction committed.
 
 // One table and its rows on both sides after the copy.
 struct BankCopyCount {
@@ -35,7 +40,12 @@ struct BankCopyOptions {
     // The target may hold a bank: its tables are emptied inside the same transaction. Without it a target that holds
     // anything beyond the delivered passwords is refused before anything is written.
     bool replace = false;
-    // Rows copied so far of all rows to copy.
+    // Copy the content files too. Without it the table "content_file" is copied like any other.
+    bool content = false;
+    // The content folders of the sides that are store files (a side on a server keeps its content in its table).
+    QString sourceContentFolder;
+    QString targetContentFolder;
+    // Rows (and content files) copied so far of all to copy.
     std::function<void(qint64 done, qint64 total)> progress;
 };
 

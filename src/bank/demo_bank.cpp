@@ -197,7 +197,7 @@ Status addItems(Database& db, const Settings& settings, int subjectNo, const QVe
             item.passagePath = paths.passage(subjectNo, item.number);
             item.passageRtf = rtfOf(d.passage);
         }
-        if (Status s = addItem(db, subject.value(), paths, settings.contentKey,
+        if (Status s = addItem(db, subject.value(), bank.content(), settings.contentKey,
                                newItemWrite(subject.value(), paths, item, today));
             !s)
             return s;

@@ -95,22 +95,22 @@ Result<QString> SubjectItems::nextFreeNumber() const {
 }
 
 Status SubjectItems::add(const ItemWrite& item, const BankChange::Progress& progress) {
-    return addItem(m_bank.store(), m_subject, m_bank.paths(), m_bank.contentKey(), item, progress);
+    return addItem(m_bank.store(), m_subject, m_bank.content(), m_bank.contentKey(), item, progress);
 }
 
 Status SubjectItems::save(const Item& shown, const ItemWrite& changes, const BankChange::Progress& progress) {
     if (changes.number != shown.number) return Status::error(staleItemMessage(shown.number));
-    return saveItem(m_bank.store(), m_subject, m_bank.paths(), m_bank.contentKey(), shown.id, changes, progress);
+    return saveItem(m_bank.store(), m_subject, m_bank.content(), m_bank.contentKey(), shown.id, changes, progress);
 }
 
 Result<DeleteOutcome> SubjectItems::remove(const Item& shown, const BankChange::Progress& progress) {
-    return deleteItemAndRenumber(m_bank.store(), m_subject, m_bank.paths(), shown.id, shown.number, progress);
+    return deleteItemAndRenumber(m_bank.store(), m_subject, m_bank.content(), shown.id, shown.number, progress);
 }
 
 Status SubjectItems::removeAll() { return m_bank.store().deleteRows(m_subject.table()); }
 
 Result<int> SubjectItems::orderByObjective(const BankChange::Progress& progress) {
-    return orderItemsByObjective(m_bank.store(), m_subject, m_bank.paths(), progress);
+    return orderItemsByObjective(m_bank.store(), m_subject, m_bank.content(), progress);
 }
 
 Result<PickRecord> SubjectItems::recordPick(const QString& number, const QDate& today) {

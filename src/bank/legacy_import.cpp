@@ -192,7 +192,7 @@ Result<LegacyImportReport> importLegacyTables(Bank& bank, const LegacySource& so
     }
 
     // Every file of the old folder, byte for byte, under a temporary name until the records are committed.
-    BankChange change(db, bank.contentFolder());
+    BankChange change(db, bank.content());
     const int files = static_cast<int>(content.size());
     for (size_t i = 0; i < content.size(); ++i) {
         const QByteArray* raw = load(i);
@@ -201,7 +201,7 @@ Result<LegacyImportReport> importLegacyTables(Bank& bank, const LegacySource& so
                                                                      readWholeFile(content[i].path).message());
             continue;
         }
-        if (Status s = change.stage(QDir(bank.contentFolder()).filePath(targetNames[i]), *raw, QString()); !s) return s;
+        if (Status s = change.stage(bank.content().locate(targetNames[i]), *raw, QString()); !s) return s;
         bytes.remove(i);
         ++out.filesCopied;
         report(options, LegacyImportStep::Staging, static_cast<int>(i) + 1, files);

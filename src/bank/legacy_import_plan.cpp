@@ -56,6 +56,8 @@ QVariant converted(const QVariant& v, ColumnKind kind) {
             return QDate::fromString(v.toString().left(10), Qt::ISODate).isValid()
                        ? QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate))
                        : QVariant();
+        case ColumnKind::Bytes:
+            return v.toByteArray();
         case ColumnKind::Time:
             if (type == QMetaType::QDateTime) return v.toDateTime().time();
             return QTime::fromString(v.toString(), u"HH:mm:ss"_s).isValid()

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bank/item_numbers.h"
+#include "bank/content_store.h"
 #include "content/content_paths.h"
 #include "store/database.h"
 #include "store/record_set.h"
@@ -36,10 +37,10 @@ struct Entry {
 
 }  // namespace
 
-Result<int> orderItemsByObjective(Database& db, const Subject& subject, const ContentPaths& paths,
+Result<int> orderItemsByObjective(Database& db, const Subject& subject, const ContentStore& content,
                                   const BankChange::Progress& progress) {
     int count = 0;
-    BankChange change(db, paths.folder());
+    BankChange change(db, content);
     change.setProgress(progress);
     Status s = change.commit([&]() -> Status {
         // Read inside the change's transaction, in number order: what is sorted is what is renumbered.
@@ -67,7 +68,7 @@ Result<int> orderItemsByObjective(Database& db, const Subject& subject, const Co
                 const QString stored = v.toString();
                 const QString renamed =
                     choice ? renumberedChoicePath(stored, fresh) : renumberedStemPath(stored, fresh);
-                change.move(paths.resolve(stored), paths.resolve(renamed));
+                change.move(content.locate(stored), content.locate(renamed));
                 return items.setField(field, renamed);
             };
             for (int f : {int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3), int(item::ans4)})

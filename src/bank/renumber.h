@@ -8,14 +8,14 @@
 
 namespace velloq {
 
-class ContentPaths;
+class ContentStore;
 class Database;
 class RecordSet;
 
 // Gives the current record of `items` (being edited) the number `newNumber`. In file mode the stem, choice and
 // content-folder passage files move to the names of the new number, and the answer path follows its choice;
 // outside passages and pictures stay where they are.
-Status renumberCurrentItem(RecordSet& items, const Subject& subject, const ContentPaths& paths, BankChange& change,
+Status renumberCurrentItem(RecordSet& items, const Subject& subject, const ContentStore& content, BankChange& change,
                            const QString& newNumber);
 
 struct DeleteOutcome {
@@ -27,7 +27,8 @@ struct DeleteOutcome {
 // changes and the message says that another station deleted or renumbered it), together with its stem, choice and
 // content-folder passage files, and gives every later item in number order its number minus one, moving its content
 // files along. All or nothing.
-Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentPaths& paths, qint64 id,
-                                            const QString& number, const BankChange::Progress& progress = {});
+Result<DeleteOutcome> deleteItemAndRenumber(Database& db, const Subject& subject, const ContentStore& content,
+                                            qint64 id, const QString& number,
+                                            const BankChange::Progress& progress = {});
 
 }  // namespace velloq

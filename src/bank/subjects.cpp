@@ -29,11 +29,12 @@ QString noItemTable(int no) {
 
 // The content files an item of a file-mode subject names that are there now: stem, choices and a passage the
 // passage window wrote into the content folder. Pictures and outside passages belong to nobody else's bank.
-void addItemFiles(const RecordSet& items, const Subject& subject, const ContentPaths& paths, QSet<QString>& files) {
+void addItemFiles(const RecordSet& items, const Subject& subject, const ContentStore& content, QSet<QString>& files) {
     auto add = [&](const QString& stored) {
         if (stored.isEmpty()) return;
-        const QString path = paths.resolve(stored);
-        if (QFileInfo::exists(path)) files.insert(path);
+        const QString location = content.locate(stored);
+        const Result<bool> there = content.contains(location);
+        if (there && there.value()) files.insert(location);
     };
     for (int f : {int(item::stem), int(item::ans0), int(item::ans1), int(item::ans2), int(item::ans3), int(item::ans4)})
         add(items.text(f));
@@ -96,7 +97,7 @@ Status Subjects::remove(int no, const QString& nameCode, const BankChange::Progr
     const Criteria row{equals(QStringLiteral("code"), no),
                        nameCode.isEmpty() ? Criterion{QStringLiteral("name_code"), Compare::IsNull, QVariant()}
                                           : equals(QStringLiteral("name_code"), nameCode)};
-    BankChange change(db, m_bank.contentFolder());
+    BankChange change(db, m_bank.content());
     change.setProgress(progress);
     return change.commit([&]() -> Status {
         auto subject = db.openTable(QStringLiteral("book"), row);
@@ -113,7 +114,7 @@ Status Subjects::remove(int no, const QString& nameCode, const BankChange::Progr
             auto items = db.openTable(table);
             if (!items) return items.status();
             QSet<QString> files;
-            for (RecordSet& r = *items.value(); !r.eof(); r.moveNext()) addItemFiles(r, owner, m_bank.paths(), files);
+            for (RecordSet& r = *items.value(); !r.eof(); r.moveNext()) addItemFiles(r, owner, m_bank.content(), files);
             for (const QString& f : files) change.remove(f);
         }
         return db.deleteRows(table);

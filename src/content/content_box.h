@@ -20,6 +20,12 @@ inline constexpr qint64 kMaxShownContentSize = 8LL * 1024 * 1024;
 // the file) is returned.
 Status showContentFile(const QString& path, RichTextBox* box, const QString& key);
 
+// Shows content whose enciphered bytes were read elsewhere (from the table of a bank on a server); `path` names the
+// file in the messages. Too large bytes are refused and the box keeps its content; a failed read and other failures
+// leave it empty.
+Status showContentBytes(const Result<QByteArray>& enciphered, const QString& path, RichTextBox* box,
+                        const QString& key);
+
 // Writes the box's content as a content file: its RTF, enciphered, replacing the file atomically.
 Status writeContentFile(const RichTextBox& box, const QString& path, const QString& key);
 

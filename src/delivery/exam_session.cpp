@@ -325,7 +325,7 @@ QStringList ExamSession::acceptedTexts(int index) const {
             out << stored;
             continue;
         }
-        auto rtf = readContentFile(m_ctx.bank->paths().resolve(stored), m_ctx.bank->contentKey());
+        auto rtf = m_ctx.bank->content().readContent(stored, m_ctx.bank->contentKey());
         if (rtf) out << rtf::plainText(rtf.value());
     }
     return out;

@@ -132,7 +132,7 @@ void PassageViewer::showPassage(const Item& item) {
         return;
     }
     // Passage files are plain RTF, not enciphered.
-    const auto bytes = readWholeFile(ctx().bank->paths().resolve(item.richt.toString()));
+    const auto bytes = ctx().bank->content().readStored(item.richt.toString());
     if (!bytes) {
         m_box->setText(bytes.message());
         return;

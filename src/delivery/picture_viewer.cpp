@@ -1,5 +1,6 @@
 #include "delivery/picture_viewer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,11 +28,18 @@ namespace {
 
 constexpr qint64 kMaxPixels = 40LL * 1000 * 1000;
 
-// A picture file as an image; a Thai message naming the file when it cannot be shown.
-Result<QImage> readPicture(const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile()) return Result<QImage>::error(u"ไม่พบแฟ้มรูปภาพ %1"_s.arg(shown));
-    QImageReader reader(path);
+// A picture's bytes as an image; a Thai message naming the file when it cannot be shown.
+Result<QImage> readPicture(const ContentStore& content, const QString& stored) {
+    const QString location = content.locate(stored);
+    const QString shown = QDir::toNativeSeparators(location);
+    Result<QByteArray> bytes = content.readStored(stored);
+    if (!bytes) {
+        const Result<bool> there = content.contains(location);
+        return there && !there.value() ? Result<QImage>::error(u"ไม่พบแฟ้มรูปภาพ %1"_s.arg(shown)) : bytes.status();
+    }
+    QBuffer buffer(&bytes.value());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -165,7 +173,7 @@ void PictureViewer::showFile(int k, const QVariant& stored) {
         box->showMessage(QString());
         return;
     }
-    Result<QImage> image = readPicture(ctx().bank->paths().resolve(path));
+    Result<QImage> image = readPicture(ctx().bank->content(), path);
     if (image)
         box->showImage(image.value());
     else

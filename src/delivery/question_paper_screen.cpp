@@ -21,6 +21,7 @@
 #include "platform/safe_file.h"
 #include "platform/services.h"
 #include "richtext/rich_text_box.h"
+#include "ui/content_view.h"
 #include "ui/named_widget.h"
 #include "ui/screen_host.h"
 #include "ui/screen_names.h"
@@ -228,7 +229,7 @@ void QuestionPaperScreen::fillBox(RichTextBox* box, const QVariant& stored) {
         box->setText(stored.toString());
         return;
     }
-    const Status s = showContentFile(ctx().bank->paths().resolve(stored.toString()), box, ctx().bank->contentKey());
+    const Status s = showStoredContent(ctx().bank->content(), stored.toString(), box, ctx().bank->contentKey());
     if (!s) box->setText(s.message());
 }
 

@@ -52,6 +52,7 @@ QVariant valueOf(const char* bytes, int length, ColumnKind kind, Oid type) {
     }
     switch (kind) {
         case ColumnKind::Text:
+        case ColumnKind::Bytes:  // bytea comes back above
             return text;
         case ColumnKind::Integer: {
             bool ok = false;
@@ -288,6 +289,8 @@ QString PgEngine::columnType(ColumnKind kind) const {
             return QStringLiteral("date");
         case ColumnKind::Time:
             return QStringLiteral("time(0)");
+        case ColumnKind::Bytes:
+            return QStringLiteral("bytea");
         case ColumnKind::Text:
             break;
     }

@@ -73,6 +73,11 @@ std::vector<TableDef> buildTables() {
                   col("answer_key", K::Integer), col("answer", K::Text), col("correct", K::Integer),
                   col("shown", K::Text)},
                  true});
+    // The content files of a bank on a server (stems, choices, passages, pictures), byte for byte as they lie in a
+    // content folder, by file name. A store file has the table too, always empty: its content stays in the content
+    // folder beside it, and both engines keep one schema.
+    t.push_back({QStringLiteral("content_file"), {col("name", K::Text), col("data", K::Bytes)}, true,
+                 {QStringLiteral("name")}});
     return t;
 }
 

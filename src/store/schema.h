@@ -8,7 +8,7 @@
 namespace velloq {
 
 // The kinds of values a field holds.
-enum class ColumnKind { Integer, Text, Decimal, Date, Time };
+enum class ColumnKind { Integer, Text, Decimal, Date, Time, Bytes };  // Bytes: kept exactly, never as text
 
 struct ColumnDef {
     QString name;

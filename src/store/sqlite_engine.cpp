@@ -116,6 +116,8 @@ QString SqliteEngine::columnType(ColumnKind kind) const {
             return QStringLiteral("INTEGER");
         case ColumnKind::Decimal:
             return QStringLiteral("NUMERIC");
+        case ColumnKind::Bytes:
+            return QStringLiteral("BLOB");
         case ColumnKind::Text:
         case ColumnKind::Date:
         case ColumnKind::Time:

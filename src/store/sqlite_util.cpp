@@ -38,6 +38,11 @@ int bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
             const QByteArray t = value.toDateTime().toString(Qt::ISODate).toUtf8();
             return sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         }
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            return sqlite3_bind_blob64(stmt, index, b.isEmpty() ? "" : b.constData(),
+                                       static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+        }
         default: {
             const QByteArray t = value.toString().toUtf8();
             // An empty text is bound as text of length 0, never as NULL.
@@ -60,6 +65,10 @@ QVariant column(sqlite3_stmt* stmt, int i, ColumnKind kind) {
         const double v = sqlite3_column_double(stmt, i);
         if (kind == ColumnKind::Text) return QString::number(v);
         return QVariant(v);
+    }
+    if (type == SQLITE_BLOB || kind == ColumnKind::Bytes) {
+        const void* blob = sqlite3_column_blob(stmt, i);
+        return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
     }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
     const int n = sqlite3_column_bytes(stmt, i);

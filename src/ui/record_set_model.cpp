@@ -245,6 +245,9 @@ QString RecordSetModel::convert(QVariantList& values) const {
                 v = t;
                 break;
             }
+            case ColumnKind::Bytes:
+                v = typed.toUtf8();
+                break;
         }
     }
     return QString();

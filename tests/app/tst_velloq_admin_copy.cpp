@@ -8,6 +8,8 @@
 
 #include "admin_process.h"
 #include "bank_copy_fixture.h"
+#include "bank/bank.h"
+#include "bank/bank_check.h"
 #include "platform/settings.h"
 #include "store/database.h"
 #include "temp_store.h"
@@ -60,15 +62,24 @@ class TestVelloqAdminCopy : public QObject {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(u"  answer: 2 / 2\n"_s), qPrintable(run.out));
         QVERIFY2(run.out.contains(u"  exam_run_answer: 1 / 1\n"_s), qPrintable(run.out));
-        // Two stems, eight choices and the picture, counted from the folder itself.
+        // Two stems, eight choices and the picture, counted from the folder itself, copied into the content folder
+        // beside the new store file.
         const int files = QDir(f.settings.contentFolder()).entryList(QDir::Files).size();
         QCOMPARE(files, 11);
-        QVERIFY2(run.out.contains(u"มีแฟ้ม 11 แฟ้ม ยังคงอยู่ที่เดิม"_s), qPrintable(run.out));
+        QVERIFY2(run.out.contains(u"  content_file: 11 / 11\n"_s), qPrintable(run.out));
+        const QString copiedFolder = f.dir.filePath(u"emathpic"_s);
+        QVERIFY2(run.out.contains(copiedFolder), qPrintable(run.out));
         auto source = f.open(f.settings.storeFile);
         auto target = f.open(copy);
         QVERIFY(source && target);
         QCOMPARE(test::firstDifference(*source, *target), QString());
         QCOMPARE(target->countRows(u"book"_s), 1);
+        const QStringList sourceContent = test::contentOf(*source, f.settings.contentFolder());
+        QCOMPARE(sourceContent.size(), 11);
+        QCOMPARE(test::contentOf(*target, copiedFolder), sourceContent);
+        // The copied folder is the only thing that came: no temporary folder is left beside it.
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{u"data"_s, u"emathpic"_s}));
     }
 
     void filledTargetRefusedUnlessReplace() {
@@ -82,6 +93,21 @@ class TestVelloqAdminCopy : public QObject {
             QVERIFY(target);
             QVERIFY(target->insertRow(u"allstu1"_s, {u"stud_code"_s, u"stud_name"_s}, {u"20002"_s, u"มานะ อดทน"_s}));
         }
+        // A content folder that holds files of its own beside the target is refused just as well.
+        {
+            QTemporaryDir other;
+            QVERIFY(QDir().mkpath(other.filePath(u"emathpic"_s)));
+            QFile kept(other.filePath(u"emathpic/n9001.rtf"_s));
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+            kept.write("kept");
+            kept.close();
+            const Run folderRefused = admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile,
+                                                    u"--to"_s, u"sqlcipher:"_s + other.filePath(u"new.db"_s)}));
+            QCOMPARE(folderRefused.exitCode, 1);
+            QVERIFY2(folderRefused.err.contains(u"มีแฟ้มอยู่แล้ว"_s), qPrintable(folderRefused.err));
+            QVERIFY(!QFileInfo::exists(other.filePath(u"new.db"_s)));
+            QCOMPARE(QDir(other.filePath(u"emathpic"_s)).entryList(QDir::Files), QStringList{u"n9001.rtf"_s});
+        }
         const Run refused = admin(arguments);
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(u"มีข้อมูลอยู่แล้ว"_s) && refused.err.contains(u"--replace"_s),
@@ -94,6 +120,8 @@ class TestVelloqAdminCopy : public QObject {
         auto source = f.open(f.settings.storeFile);
         auto target = f.open(copy);
         QCOMPARE(test::firstDifference(*source, *target), QString());
+        QCOMPARE(test::contentOf(*target, f.dir.filePath(u"emathpic"_s)),
+                 test::contentOf(*source, f.settings.contentFolder()));
     }
 
     void passwordOnTheCommandLineRefused_data() {
@@ -143,6 +171,24 @@ class TestVelloqAdminCopy : public QObject {
         auto onServer = Database::openServer(server, Database::OpenMode::Existing);
         QVERIFY2(onServer.isOk(), qPrintable(onServer.message()));
         QCOMPARE(test::firstDifference(*source, **onServer), QString());
+        // Every content file went into the server's table and came back into the folder beside the new store file,
+        // byte for byte: the Thai stems and choices enciphered as they were, and the picture.
+        QVERIFY2(up.out.contains(u"  content_file: 11 / 11\n"_s), qPrintable(up.out));
+        QVERIFY2(down.out.contains(u"  content_file: 11 / 11\n"_s), qPrintable(down.out));
+        const QStringList sourceContent = test::contentOf(*source, f.settings.contentFolder());
+        QCOMPARE(sourceContent.size(), 11);
+        QCOMPARE((*onServer)->countRows(u"content_file"_s), 11);
+        QCOMPARE(test::contentOf(**onServer, QString()), sourceContent);
+        QCOMPARE(test::contentOf(*returned, f.dir.filePath(u"emathpic"_s)), sourceContent);
+        QVERIFY(sourceContent.join(u'\n').contains(QString::fromLatin1(test::pictureBytes().toHex())));
+        // The copy back is a bank like any other: its check finds every item's content there and decipherable.
+        {
+            Bank back(*returned, f.dir.filePath(u"emathpic"_s), f.settings.contentKey);
+            Result<BankCheckReport> checked = checkBank(back);
+            QVERIFY2(checked.isOk(), qPrintable(checked.message()));
+            QVERIFY2(checked->ok(), qPrintable(checked->text()));
+            QCOMPARE(checked->contentFiles, 11);
+        }
         // The server numbers new rows after the copied ones.
         QVERIFY((*onServer)->insertRow(u"exam_run"_s, {u"stud_code"_s}, {u"20002"_s}));
         QCOMPARE((*onServer)->lastInsertRowId(), 3);

@@ -505,8 +505,8 @@ private slots:
         bank.addItems(30);
         QWidget parent;
         BankProgressDialog progress(&parent, u"ลบข้อมูล"_s, 0);
-        auto outcome = deleteItemAndRenumber(bank.app.db(), bank.subject, bank.items.paths, bank.items.idOf(u"001"_s), u"001"_s,
-                                             progress.callback());
+        auto outcome = deleteItemAndRenumber(bank.app.db(), bank.subject, bank.items.content(),
+                                             bank.items.idOf(u"001"_s), u"001"_s, progress.callback());
         QVERIFY(outcome.isOk());
         QCOMPARE(outcome.value().renumbered, 29);
         QVERIFY(progress.wasShown());

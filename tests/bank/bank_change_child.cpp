@@ -51,7 +51,7 @@ qint64 idOf(Database& db, const Subject& sub, const QString& number) {
 }
 
 // Adds `count` items after the highest number, one change each, while another program may start on the bank.
-int addMany(Database& db, const Subject& sub, const ContentPaths& paths, int count) {
+int addMany(Database& db, const Subject& sub, const ContentStore& content, const ContentPaths& paths, int count) {
     // Two programs share the store file: wait for the other's transaction rather than fail at once.
     db.setBusyTimeout(20000);
     auto slowly = [](BankChange::Stage stage, int, int) {
@@ -63,7 +63,7 @@ int addMany(Database& db, const Subject& sub, const ContentPaths& paths, int cou
         if (!rs) return 1;
         rs.value()->moveLast();
         const QString n = rs.value()->eof() ? QStringLiteral("001") : nextItemNumber(rs.value()->text(item::no1));
-        const Status s = addItem(db, sub, paths, kKey, itemWrite(sub, paths, n, QStringLiteral("c") + n), slowly);
+        const Status s = addItem(db, sub, content, kKey, itemWrite(sub, paths, n, QStringLiteral("c") + n), slowly);
         if (s)
             ++added;
         else
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     auto subject = loadSubject(bank, 7);
     Subject sub = subject ? subject.value() : Subject{7, QStringLiteral("x"), QStringLiteral("O"), QStringLiteral("5")};
     ContentPaths paths(args[3]);
-    if (args[4] == QLatin1String("add-many")) return addMany(d, sub, paths, args[6].toInt());
+    if (args[4] == QLatin1String("add-many")) return addMany(d, sub, bank.content(), paths, args[6].toInt());
 
     const QString stageName = args[5];
     const int step = args[6].toInt();
@@ -99,19 +99,19 @@ int main(int argc, char* argv[]) {
     };
     if (args[4] == QLatin1String("delete")) {
         const QString first = QStringLiteral("001");
-        auto r = deleteItemAndRenumber(d, sub, paths, idOf(d, sub, first), first, killAt);
+        auto r = deleteItemAndRenumber(d, sub, bank.content(), idOf(d, sub, first), first, killAt);
         return r ? 0 : 1;
     }
     if (args[4] == QLatin1String("add") || args[4] == QLatin1String("save")) {
         // Item 002 with new content "new", added or saved over the existing item 002.
         const QString n = QStringLiteral("002");
         const ItemWrite w = itemWrite(sub, paths, n, QStringLiteral("new"));
-        Status s = args[4] == QLatin1String("add") ? addItem(d, sub, paths, kKey, w, killAt)
-                                                   : saveItem(d, sub, paths, kKey, idOf(d, sub, n), w, killAt);
+        Status s = args[4] == QLatin1String("add") ? addItem(d, sub, bank.content(), kKey, w, killAt)
+                                                   : saveItem(d, sub, bank.content(), kKey, idOf(d, sub, n), w, killAt);
         return s ? 0 : 1;
     }
     if (args[4] == QLatin1String("order")) {
-        auto r = orderItemsByObjective(d, sub, paths, killAt);
+        auto r = orderItemsByObjective(d, sub, bank.content(), killAt);
         return r ? 0 : 1;
     }
     return 2;

@@ -10,9 +10,12 @@
 #include <QTime>
 #include <QtTest>
 
+#include "bank/content_store.h"
 #include "content/content_file.h"
 #include "content/content_paths.h"
+#include "content/item_cipher.h"
 #include "legacy_fixture.h"
+#include "platform/safe_file.h"
 #include "store/database.h"
 
 namespace velloq::test {
@@ -20,6 +23,29 @@ namespace velloq::test {
 inline const QByteArray& pictureBytes() {
     static const QByteArray bytes = QByteArray("BM") + QByteArray(64, '\x7f') + QByteArray("\x00\x01\xfe\xff", 4);
     return bytes;
+}
+
+// Puts bytes under a file name where the bank of `db` keeps its content: the content folder of a store file, the
+// content table of a bank on a server.
+inline Status putContent(Database& db, const QString& contentFolder, const QString& name, const QByteArray& bytes) {
+    if (!db.isServer()) return writeFileAtomically(contentFolder + u'/' + name, bytes);
+    if (Status s = db.deleteRows(QStringLiteral("content_file"), {equals(QStringLiteral("name"), name)}); !s) return s;
+    return db.insertRow(QStringLiteral("content_file"), {QStringLiteral("name"), QStringLiteral("data")},
+                        {name, bytes});
+}
+
+// The same for an RTF document, enciphered with `key`.
+inline Status putEnciphered(Database& db, const QString& contentFolder, const QString& name, const QByteArray& rtf,
+                            const QString& key) {
+    QByteArray bytes = rtf;
+    itemCipher(bytes, key);
+    return putContent(db, contentFolder, name, bytes);
+}
+
+inline bool dropContent(Database& db, const QString& contentFolder, const QString& name) {
+    if (!db.isServer()) return QFile::remove(contentFolder + u'/' + name);
+    return db.deleteRows(QStringLiteral("content_file"), {equals(QStringLiteral("name"), name)}).isOk() &&
+           db.changes() == 1;
 }
 
 inline void fillCopyBank(Database& db, const QString& contentFolder, const QString& key) {
@@ -42,16 +68,14 @@ inline void fillCopyBank(Database& db, const QString& contentFolder, const QStri
                     {QStringLiteral("10001"), QStringLiteral("เด็กหญิง"), QStringLiteral("สมศรี ใจดี"), QStringLiteral("1"),
                      QStringLiteral("ม.1/1")}));
     ok(db.insertRow(QStringLiteral("Osubject"), {QStringLiteral("subject_obj")}, {QStringLiteral("บวกลบเลขได้")}));
-    QFile picture(paths.folder() + QStringLiteral("/รูปที่1.bmp"));
-    QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(pictureBytes());
-    picture.close();
+    ok(putContent(db, contentFolder, QStringLiteral("รูปที่1.bmp"), pictureBytes()));
     for (const QString& item : {QStringLiteral("001"), QStringLiteral("002")}) {
-        ok(writeContentFile(paths.stem(1, item), legacyRtf(legacyStemWords(1, item)), key));
+        ok(putEnciphered(db, contentFolder, contentFileName(ContentKind::Stem, 1, item),
+                         legacyRtf(legacyStemWords(1, item)), key));
         QVariantList values{item, paths.stem(1, item)};
         for (int k = 1; k <= 4; ++k) {
-            ok(writeContentFile(paths.choice(1, item, k),
-                                legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)), key));
+            ok(putEnciphered(db, contentFolder, contentFileName(ContentKind::Choice, 1, item, k),
+                             legacyRtf(QStringLiteral("ตัวเลือก %1 ของ %2").arg(k).arg(item)), key));
             values << paths.choice(1, item, k);
         }
         values << QStringLiteral("2") << QDate(2026, 11, 3) << 4
@@ -105,9 +129,11 @@ inline std::vector<std::vector<QVariant>> tableRows(Database& db, const TableDef
     return rows;
 }
 
-// Compares every table of the schema on two stores; the first difference is the message.
+// Compares every table of the schema on two stores; the first difference is the message. The content table is left
+// to contentOf(): a store file keeps its content in its folder, a server bank in that table.
 inline QString firstDifference(Database& a, Database& b) {
     for (const TableDef& t : storeTables()) {
+        if (t.name == QLatin1String(kContentTable)) continue;
         QString error;
         const auto left = tableRows(a, t, &error), right = tableRows(b, t, &error);
         if (!error.isEmpty()) return error;
@@ -123,6 +149,21 @@ inline QString firstDifference(Database& a, Database& b) {
                         .arg(left[r][c].toString(), right[r][c].toString());
     }
     return QString();
+}
+
+// Every content file a bank holds (its folder, or its table on a server), one line each: "name = hex of the bytes".
+inline QStringList contentOf(Database& db, const QString& contentFolder) {
+    const auto content = ContentStore::forBank(db, contentFolder);
+    QStringList out;
+    const Result<QStringList> locations = content->locations();
+    if (!locations) return {QStringLiteral("<unreadable: ") + locations.message() + u'>'};
+    for (const QString& location : locations.value()) {
+        const Result<QByteArray> bytes = content->read(location);
+        out << ContentStore::nameOf(location) + QStringLiteral(" = ") +
+                   (bytes ? QString::fromLatin1(bytes.value().toHex()) : QStringLiteral("<unreadable>"));
+    }
+    out.sort();
+    return out;
 }
 
 }  // namespace velloq::test

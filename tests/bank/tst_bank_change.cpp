@@ -51,6 +51,9 @@ private slots:
     // Another station reads the store while the ordering finishes its file work, so the store cannot take the
     // change's last bookkeeping. The ordering was made: it is reported as made, and the next start tidies up.
     void aCommittedChangeIsNeverReportedFailed() {
+        if (test::onServer())
+            QSKIP("the content folder's file work: a bank on a server changes its content inside the records' "
+                  "transaction (tst_content_store_postgresql)");
         test::TempStore store;
         store.addSubject(7, kSubject.nameCode, QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, kSubject);
@@ -87,6 +90,9 @@ private slots:
     // A second program adds items one by one while this program starts again and again on the same bank: no
     // start takes the files of a change that is still being made, so every stored item has all its files.
     void aStartWhileAnotherProgramAddsItems() {
+        if (test::onServer())
+            QSKIP("the content folder's file work: a bank on a server changes its content inside the records' "
+                  "transaction (tst_content_store_postgresql)");
         test::TempStore store;
         store.addSubject(7, kSubject.nameCode, QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, kSubject);
@@ -167,6 +173,9 @@ private slots:
     // A bank copied with its content folder: the records still name the original folder, which exists. Deleting
     // and ordering in the copy work on the copy's files; the original's stay byte for byte.
     void aCopiedBankWorksOnItsOwnFolder() {
+        if (test::onServer())
+            QSKIP("the content folder's file work: a bank on a server changes its content inside the records' "
+                  "transaction (tst_content_store_postgresql)");
         test::TempStore store;
         store.addSubject(7, kSubject.nameCode, QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture original(store.db(), store.settings().contentFolder(), store.settings().contentKey, kSubject);

@@ -38,15 +38,24 @@ class TestBankCopy : public QObject {
             last = done;
             total = all;
         };
+        options.content = true;
+        options.sourceContentFolder = store.settings().contentFolder();
+        options.targetContentFolder = dir.filePath(u"emathpic"_s);
         Result<BankCopyReport> report = copyBank(store.db(), *target, options);
         QVERIFY2(report.isOk(), qPrintable(report.message()));
         QCOMPARE(test::firstDifference(store.db(), *target), QString());
         // book, two items, two levels, an examinee, the passwords, a category, a result, its answer, a run and its
-        // answer.
-        QCOMPARE(report->rows, 12);
-        QCOMPARE(last, 12);
-        QCOMPARE(total, 12);
+        // answer; and eleven content files (ten enciphered texts and a picture).
+        QCOMPARE(report->rows, 23);
+        QCOMPARE(last, 23);
+        QCOMPARE(total, 23);
         QVERIFY2(report->text().contains(u"  answer: 2 / 2\n"_s), qPrintable(report->text()));
+        QVERIFY2(report->text().contains(u"  content_file: 11 / 11\n"_s), qPrintable(report->text()));
+        // The store file keeps the content in the folder beside it, byte for byte; its table stays empty.
+        const QStringList content = test::contentOf(store.db(), store.settings().contentFolder());
+        QCOMPARE(content.size(), 11);
+        QCOMPARE(test::contentOf(*target, dir.filePath(u"emathpic"_s)), content);
+        QCOMPARE(target->countRows(u"content_file"_s), 0);
         QCOMPARE(report->tables.size(), storeTables().size());
     }
 
@@ -107,9 +116,9 @@ class TestBankCopy : public QObject {
         QCOMPARE(clean->results, 1);
 
         // The picture gone, a stem enciphered with another key, a result whose level is in no list.
-        QVERIFY(QFile::remove(store.settings().contentFolder() + u"/รูปที่1.bmp"_s));
-        const ContentPaths paths(store.settings().contentFolder());
-        QVERIFY(writeContentFile(paths.stem(1, u"002"_s), test::legacyRtf(u"โจทย์อื่น"_s), u"another key"_s));
+        QVERIFY(test::dropContent(store.db(), store.settings().contentFolder(), u"รูปที่1.bmp"_s));
+        QVERIFY(test::putEnciphered(store.db(), store.settings().contentFolder(), u"n1002.rtf"_s,
+                                    test::legacyRtf(u"โจทย์อื่น"_s), u"another key"_s));
         QVERIFY(store.db().insertRow(u"class1"_s,
                                      {u"std_code"_s, u"std_name"_s, u"std_class"_s, u"std_subject"_s, u"tota"_s},
                                      {u"10001"_s, u"สมศรี ใจดี"_s, u"ม.6"_s, u"คณิตศาสตร์ ม.1"_s, 2}));

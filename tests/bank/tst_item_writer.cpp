@@ -42,22 +42,65 @@ private slots:
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
-        Status s = addItem(store.db(), items.subject, items.paths, items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s =
+            addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY2(s.isOk(), qPrintable(s.message()));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         auto rs = store.db().openTable(items.subject.table(), {equals(QStringLiteral("no1"), QStringLiteral("002"))});
         QCOMPARE(rs.value()->text(item::objtext), QStringLiteral("อ่านจับใจความ"));
         QCOMPARE(rs.value()->text(item::correct), rs.value()->text(item::ans1));
         // The file has exactly the RTF's length.
-        QCOMPARE(QFileInfo(items.paths.stem(7, QStringLiteral("002"))).size(),
+        QCOMPARE(items.bytesOf(items.paths.stem(7, QStringLiteral("002"))).size(),
                  test::ItemFixture::rtfOf(QStringLiteral("stem of new")).toUtf8().size());
+    }
+
+    // A picture and a passage chosen from outside the content folder while writing the item: a bank on a server takes
+    // their bytes into its content table with the item, under their file names, so that every station finds them; a
+    // store file's bank leaves them where they are.
+    void outsideFilesGoIntoTheServersTableWithTheItem() {
+        test::TempStore store;
+        test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
+                                fileSubject());
+        QTemporaryDir outside;
+        const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x03');
+        const QByteArray passage = test::ItemFixture::rtfOf(QStringLiteral("เรื่องเล่า")).toUtf8();
+        for (const auto& [name, bytes] :
+             {std::pair{QStringLiteral("รูปแมว.png"), picture}, std::pair{QStringLiteral("story.rtf"), passage}}) {
+            QFile f(outside.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ItemWrite w = newItem(items.paths, QStringLiteral("001"));
+        w.fields[item::pic1] = outside.filePath(QStringLiteral("รูปแมว.png"));
+        w.fields[item::richt] = outside.filePath(QStringLiteral("story.rtf"));
+        QVERIFY(addItem(store.db(), items.subject, items.content(), items.key, w).isOk());
+        QCOMPARE(items.contentOf(QStringLiteral("001")), kNew);
+        QStringList expected;
+        if (test::onServer())
+            expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
+                     << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf")
+                     << QStringLiteral("story.rtf") << QStringLiteral("รูปแมว.png");
+        else
+            expected << QStringLiteral("m70011.rtf") << QStringLiteral("m70012.rtf") << QStringLiteral("m70013.rtf")
+                     << QStringLiteral("m70014.rtf") << QStringLiteral("m70015.rtf") << QStringLiteral("n7001.rtf");
+        expected.sort();
+        QCOMPARE(items.contentNames(), expected);
+        // Read by the stored paths, as another station reads them: the same bytes.
+        QCOMPARE(items.bytesOf(outside.filePath(QStringLiteral("รูปแมว.png"))), picture);
+        QCOMPARE(items.bytesOf(outside.filePath(QStringLiteral("story.rtf"))), passage);
+        if (test::onServer()) {
+            outside.remove();
+            QCOMPARE(items.bytesOf(u"C:\\Pictures\\รูปแมว.png"_qs), picture);
+            QCOMPARE(items.bytesOf(u"/home/other/story.rtf"_qs), passage);
+        }
     }
 
     void anExistingNumberIsRefusedAndItsFilesKept() {
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        Status s = addItem(store.db(), items.subject, items.paths, items.key, newItem(items.paths, QStringLiteral("002")));
+        Status s =
+            addItem(store.db(), items.subject, items.content(), items.key, newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!s.isOk());
         QCOMPARE(s.message(), duplicateItemMessage(QStringLiteral("002")));
         QCOMPARE(items.contentOf(QStringLiteral("002")), kOld);
@@ -70,13 +113,14 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("1")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("2")));
-        QVERIFY(saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("002")),
-                         newItem(items.paths, QStringLiteral("002"))).isOk());
+        QVERIFY(saveItem(store.db(), items.subject, items.content(), items.key, items.idOf(QStringLiteral("002")),
+                         newItem(items.paths, QStringLiteral("002")))
+                    .isOk());
         QCOMPARE(items.contentOf(QStringLiteral("002")), kNew);
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
         // The record of 001 shown as 002 (a stale screen) changes nothing.
-        Status stale = saveItem(store.db(), items.subject, items.paths, items.key, items.idOf(QStringLiteral("001")),
-                                newItem(items.paths, QStringLiteral("002")));
+        Status stale = saveItem(store.db(), items.subject, items.content(), items.key,
+                                items.idOf(QStringLiteral("001")), newItem(items.paths, QStringLiteral("002")));
         QVERIFY(!stale.isOk());
         QCOMPARE(stale.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of 1"));
@@ -99,6 +143,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(int, step);
         QFETCH(bool, applied);
+        // A bank on a server changes its content inside the transaction of the records: a kill before that commit
+        // leaves everything as it was.
+        if (test::onServer()) applied = stage == QLatin1String("records") && step == 1;
         test::TempStore store;
         store.addSubject(7, QStringLiteral("ค21101"), QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey, fileSubject());

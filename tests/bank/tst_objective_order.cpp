@@ -47,7 +47,7 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(12));
         for (int i = 0; i < numbers.size(); ++i) QVERIFY(items.add(numbers[i], numbers[i], objectives[i]));
-        auto n = orderItemsByObjective(store.db(), items.subject, items.paths);
+        auto n = orderItemsByObjective(store.db(), items.subject, items.content());
         QVERIFY2(n.isOk(), qPrintable(n.message()));
         QCOMPARE(n.value(), numbers.size());
         for (const QString& e : expected) {
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(store.db().insertRow(items.subject.table(), {QStringLiteral("no1"), QStringLiteral("nonum"),
                                                              QStringLiteral("richt"), QStringLiteral("pic1")},
                                      {QStringLiteral("009"), 0, outsidePassage, QStringLiteral("/pics/a.png")}).isOk());
-        QVERIFY(orderItemsByObjective(store.db(), items.subject, items.paths).isOk());
+        QVERIFY(orderItemsByObjective(store.db(), items.subject, items.content()).isOk());
         auto rs = store.db().openTable(items.subject.table(), {}, {QStringLiteral("no1")});
         RecordSet& r = *rs.value();
         QCOMPARE(r.text(item::no1), QStringLiteral("001"));  // the item without files, objective 0
@@ -85,9 +85,7 @@ private slots:
         QCOMPARE(r.text(item::correct), r.text(item::ans2));
         QVERIFY(r.text(item::richt).endsWith(QStringLiteral("mass12002.rtf")));
         QCOMPARE(items.contentOf(QStringLiteral("002")), contentFor(QStringLiteral("B")));
-        QFile passage(items.paths.resolve(r.text(item::richt)));
-        QVERIFY(passage.open(QIODevice::ReadOnly));
-        QCOMPARE(test::ItemFixture::textOf(passage.readAll()), QStringLiteral("passage of B"));
+        QCOMPARE(test::ItemFixture::textOf(items.bytesOf(r.text(item::richt))), QStringLiteral("passage of B"));
         r.moveNext();
         QCOMPARE(items.contentOf(QStringLiteral("003")), contentFor(QStringLiteral("A")));
     }
@@ -97,17 +95,17 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(219));
         for (int i = 1; i <= 120; ++i) QVERIFY(items.add(num(i), num(i), 121 - i));
-        QVERIFY(orderItemsByObjective(store.db(), items.subject, items.paths).isOk());
+        QVERIFY(orderItemsByObjective(store.db(), items.subject, items.content()).isOk());
         QCOMPARE(items.contentOf(QStringLiteral("120")), contentFor(QStringLiteral("001")));
         QCOMPARE(items.contentOf(QStringLiteral("100")), contentFor(QStringLiteral("021")));
         QCOMPARE(items.contentOf(QStringLiteral("001")), contentFor(QStringLiteral("120")));
-        QVERIFY(QFile::exists(items.paths.choice(219, QStringLiteral("120"), 1)));
+        QVERIFY(items.holds(items.paths.choice(219, QStringLiteral("120"), 1)));
     }
 
     void emptySubject() {
         test::TempStore store;
-        ContentPaths paths(store.settings().contentFolder());
-        auto n = orderItemsByObjective(store.db(), fileSubject(3), paths);
+        const auto content = ContentStore::forBank(store.db(), store.settings().contentFolder());
+        auto n = orderItemsByObjective(store.db(), fileSubject(3), *content);
         QVERIFY(n.isOk());
         QCOMPARE(n.value(), 0);
     }
@@ -117,8 +115,8 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(12));
         for (int i = 1; i <= 3; ++i) QVERIFY(items.add(num(i), num(i), 4 - i));
-        QVERIFY(QFile::remove(items.paths.stem(12, QStringLiteral("001"))));  // item 001 would become 003
-        auto n = orderItemsByObjective(store.db(), items.subject, items.paths);
+        QVERIFY(items.drop(items.paths.stem(12, QStringLiteral("001"))));  // item 001 would become 003
+        auto n = orderItemsByObjective(store.db(), items.subject, items.content());
         QVERIFY(!n.isOk());
         QVERIFY2(n.message().contains(QStringLiteral("n12001.rtf")), qPrintable(n.message()));
         QVERIFY(n.message().contains(QStringLiteral("ข้อ 001")));
@@ -142,6 +140,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(int, step);
         QFETCH(bool, applied);
+        // A bank on a server changes its content inside the transaction of the records: a kill before that commit
+        // leaves everything as it was.
+        if (test::onServer()) applied = stage == QLatin1String("records") && step == 1;
         test::TempStore store;
         store.addSubject(7, QStringLiteral("ค21101"), QStringLiteral("ม.1"), QStringLiteral("O"));
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,

@@ -37,8 +37,8 @@ private slots:
                                 fileSubject(subject));
         for (int i = 1; i <= 5; ++i)
             QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i), 0, i == 4, 3));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("003")),
-                                             QStringLiteral("003"));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(),
+                                             items.idOf(QStringLiteral("003")), QStringLiteral("003"));
         QVERIFY2(outcome.isOk(), qPrintable(outcome.message()));
         QCOMPARE(outcome.value().renumbered, 2);
         QCOMPARE(outcome.value().remaining, 4);
@@ -54,9 +54,7 @@ private slots:
         QVERIFY(r.text(item::ans2).endsWith(QStringLiteral("m") + s + QStringLiteral("0033.rtf")));
         QCOMPARE(r.text(item::correct), r.text(item::ans2));  // the answer follows its choice
         QVERIFY(r.text(item::richt).endsWith(QStringLiteral("mass") + s + QStringLiteral("003.rtf")));
-        QFile passage(items.paths.resolve(r.text(item::richt)));
-        QVERIFY(passage.open(QIODevice::ReadOnly));
-        QCOMPARE(test::ItemFixture::textOf(passage.readAll()), QStringLiteral("passage of 4"));
+        QCOMPARE(test::ItemFixture::textOf(items.bytesOf(r.text(item::richt))), QStringLiteral("passage of 4"));
         // No temporaries are left behind, and the last number's files are gone from the folder's names in use.
         QVERIFY(QDir(items.paths.folder()).entryList({QStringLiteral(".velloq-*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
@@ -67,21 +65,23 @@ private slots:
                                 fileSubject(3));
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("A")));
         QVERIFY(items.add(QStringLiteral("002"), QStringLiteral("B")));
-        auto last = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("002")),
+        auto last = deleteItemAndRenumber(store.db(), items.subject, items.content(), items.idOf(QStringLiteral("002")),
                                           QStringLiteral("002"));
         QVERIFY(last.isOk());
         QCOMPARE(last.value().renumbered, 0);
         QCOMPARE(items.itemsInTableOrder(), QStringList{QStringLiteral("001=A")});
         // The deleted item's files go with it; the other item's stay.
-        QVERIFY(!QFile::exists(items.paths.stem(3, QStringLiteral("002"))));
-        for (int k = 1; k <= 5; ++k) QVERIFY(!QFile::exists(items.paths.choice(3, QStringLiteral("002"), k)));
+        QVERIFY(!items.holds(items.paths.stem(3, QStringLiteral("002"))));
+        for (int k = 1; k <= 5; ++k) QVERIFY(!items.holds(items.paths.choice(3, QStringLiteral("002"), k)));
+        QVERIFY(items.holds(items.paths.stem(3, QStringLiteral("001"))));
         QCOMPARE(items.contentOf(QStringLiteral("001")).section(u'|', 0, 0), QStringLiteral("stem of A"));
-        auto only = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("001")),
+        auto only = deleteItemAndRenumber(store.db(), items.subject, items.content(), items.idOf(QStringLiteral("001")),
                                           QStringLiteral("001"));
         QVERIFY(only.isOk());
         QCOMPARE(only.value().remaining, 0);
         QCOMPARE(store.db().countRows(items.subject.table()), 0);
         QCOMPARE(QDir(items.paths.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(items.contentNames(), QStringList());
     }
 
     void plainModeRenumbersNumbersOnly() {
@@ -90,9 +90,10 @@ private slots:
         for (const char* n : {"001", "002", "003"})
             QVERIFY(store.db().insertRow(plain.table(), {QStringLiteral("no1"), QStringLiteral("stem")},
                                          {QLatin1String(n), QStringLiteral("text %1").arg(QLatin1String(n))}).isOk());
-        ContentPaths paths(store.settings().contentFolder());
+        const auto content = ContentStore::forBank(store.db(), store.settings().contentFolder());
         auto first = store.db().openTable(plain.table(), {equals(QStringLiteral("no1"), QStringLiteral("001"))});
-        QVERIFY(deleteItemAndRenumber(store.db(), plain, paths, first.value()->rowId(), QStringLiteral("001")).isOk());
+        QVERIFY(
+            deleteItemAndRenumber(store.db(), plain, *content, first.value()->rowId(), QStringLiteral("001")).isOk());
         auto rs = store.db().openTable(plain.table());
         QCOMPARE(rs.value()->text(item::no1), QStringLiteral("001"));
         QCOMPARE(rs.value()->text(item::stem), QStringLiteral("text 002"));
@@ -103,9 +104,9 @@ private slots:
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(5));
         for (int i = 1; i <= 4; ++i) QVERIFY(items.add(QStringLiteral("00%1").arg(i), QString::number(i)));
-        QVERIFY(QFile::remove(items.paths.choice(5, QStringLiteral("004"), 2)));
-        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.paths, items.idOf(QStringLiteral("001")),
-                                             QStringLiteral("001"));
+        QVERIFY(items.drop(items.paths.choice(5, QStringLiteral("004"), 2)));
+        auto outcome = deleteItemAndRenumber(store.db(), items.subject, items.content(),
+                                             items.idOf(QStringLiteral("001")), QStringLiteral("001"));
         QVERIFY(!outcome.isOk());
         QVERIFY2(outcome.message().contains(QStringLiteral("m50042.rtf")), qPrintable(outcome.message()));
         QVERIFY(outcome.message().contains(QStringLiteral("ข้อ 004")));
@@ -120,11 +121,11 @@ private slots:
         QVERIFY(items.add(QStringLiteral("001"), QStringLiteral("A")));
         const qint64 id = items.idOf(QStringLiteral("001"));
         // Shown as 002, but the record is numbered 001 now: another station renumbered it.
-        auto renumbered = deleteItemAndRenumber(store.db(), items.subject, items.paths, id, QStringLiteral("002"));
+        auto renumbered = deleteItemAndRenumber(store.db(), items.subject, items.content(), id, QStringLiteral("002"));
         QVERIFY(!renumbered.isOk());
         QCOMPARE(renumbered.message(), itemRenumberedElsewhereMessage(QStringLiteral("002"), QStringLiteral("001")));
         // A record that is gone: another station deleted it.
-        auto gone = deleteItemAndRenumber(store.db(), items.subject, items.paths, id + 100, QStringLiteral("001"));
+        auto gone = deleteItemAndRenumber(store.db(), items.subject, items.content(), id + 100, QStringLiteral("001"));
         QVERIFY(!gone.isOk());
         QCOMPARE(gone.message(), itemDeletedElsewhereMessage(QStringLiteral("001")));
         QCOMPARE(store.db().countRows(items.subject.table()), 1);
@@ -150,6 +151,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(int, step);
         QFETCH(bool, applied);
+        // A bank on a server changes its content inside the transaction of the records: a kill before that commit
+        // leaves everything as it was.
+        if (test::onServer()) applied = stage == QLatin1String("records") && step == 1;
         test::TempStore store;
         test::ItemFixture items(store.db(), store.settings().contentFolder(), store.settings().contentKey,
                                 fileSubject(7));

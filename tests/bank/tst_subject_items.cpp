@@ -43,8 +43,10 @@ struct Fixture {
         w.files.push_back({it.stem.toString(), test::ItemFixture::rtfOf(QStringLiteral("stem of ") + tag).toUtf8(), true});
         return w;
     }
-    // Every file of the content folder: the six content files of each item and nothing else.
+    // Every content file of the bank: the six content files of each item and nothing else (in a content folder,
+    // no temporary either).
     QStringList contentFiles() {
+        if (items.content().inTable()) return items.contentNames();
         return QDir(items.paths.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QStringList expectedFiles(int count) {

@@ -61,9 +61,11 @@ private slots:
         test::TempStore store;
         QVERIFY2(store.isValid(), qPrintable(store.error()));
         const QStringList tables = store.db().tableNames();
-        // book, the item tables, level1, allstu1, password1, DOMEN, Osubject, the result tables, and the tables
-        // of exams in progress and of the answers of stored attempts.
-        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6 + 3);
+        // book, the item tables, level1, allstu1, password1, DOMEN, Osubject, the result tables, the tables
+        // of exams in progress and of the answers of stored attempts, and the content table (empty in a store file).
+        QCOMPARE(tables.size(), 1 + 219 + 1 + 1 + 1 + 1 + 1 + 6 + 3 + 1);
+        QVERIFY(tables.contains(QStringLiteral("content_file")));
+        QCOMPARE(store.db().countRows(QStringLiteral("content_file")), 0);
         for (int n = 1; n <= kSubjectCount; ++n) QVERIFY(tables.contains(itemTableName(n)));
         for (const TableDef& def : storeTables()) {
             auto rs = store.db().openTable(def.name);
