@@ -35,7 +35,7 @@ static void BM_DeleteFirstOf999(benchmark::State& state) {
         const QString first = QStringLiteral("001");
         const qint64 id = items->idOf(first);
         state.ResumeTiming();
-        auto r = deleteItemAndRenumber(store->db(), items->subject, items->paths, id, first);
+        auto r = deleteItemAndRenumber(store->db(), items->subject, items->content(), id, first);
         if (!r) state.SkipWithError(r.message().toUtf8().constData());
     }
 }
@@ -49,7 +49,7 @@ static void BM_OrderByObjective999(benchmark::State& state) {
         items.reset();
         store = bank999(&items, true);
         state.ResumeTiming();
-        auto r = orderItemsByObjective(store->db(), items->subject, items->paths);
+        auto r = orderItemsByObjective(store->db(), items->subject, items->content());
         if (!r) state.SkipWithError(r.message().toUtf8().constData());
     }
 }

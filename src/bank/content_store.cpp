@@ -1,6 +1,7 @@
 #include "bank/content_store.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 #include "content/content_file.h"
@@ -50,6 +51,7 @@ class TableContent final : public ContentStore {
     QString locate(const QString& storedPath) const override { return storedFileName(storedPath); }
 
     Result<QByteArray> read(const QString& location) const override {
+        if (const auto held = m_held.constFind(heldKey(location)); held != m_held.constEnd()) return *held;
         // Names compare as the table's unique key does, ignoring the case of ASCII letters.
         QVariantList params;
         Result<QString> where = m_db.whereClause(*findTable(kTable), {equals(u"name"_s, location)}, &params);
@@ -98,8 +100,26 @@ class TableContent final : public ContentStore {
         return decipherContent(std::move(raw).value(), key, locate(storedPath));
     }
 
+    void hold(const QStringList& storedPaths) const override {
+        for (const QString& stored : storedPaths) {
+            const QString name = locate(stored);
+            if (name.isEmpty() || m_held.contains(heldKey(name))) continue;
+            if (Result<QByteArray> bytes = read(name)) m_held.insert(heldKey(name), std::move(bytes).value());
+        }
+    }
+    void release() const override { m_held.clear(); }
+
   private:
+    // Names compare ignoring the case of ASCII letters, as in the table.
+    static QString heldKey(const QString& name) {
+        QString key = name;
+        for (QChar& c : key)
+            if (c.unicode() < 128) c = c.toLower();
+        return key;
+    }
+
     Database& m_db;
+    mutable QHash<QString, QByteArray> m_held;
 };
 
 }  // namespace

@@ -59,6 +59,13 @@ class ContentStore {
     // and the file when it is missing, empty, damaged or enciphered with another key.
     virtual Result<QByteArray> readContent(const QString& storedPath, const QString& key) const = 0;
 
+    // Keeps the files the stored paths name in memory, and reads them from there, until release(): an exam holds
+    // its items' content so that its questions still show while the server of a computer room is away. A file that
+    // cannot be read now is left out (it is read, and its failure told, when it is shown). The folder store reads
+    // its own disk and holds nothing.
+    virtual void hold(const QStringList& storedPaths) const { Q_UNUSED(storedPaths); }
+    virtual void release() const {}
+
   protected:
     explicit ContentStore(QString contentFolder) : m_paths(std::move(contentFolder)) {}
 

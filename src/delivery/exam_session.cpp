@@ -51,7 +51,7 @@ ExamSession::ExamSession(AppContext& context, QObject* parent) : QObject(parent)
     connect(&m_retry, &QTimer::timeout, this, &ExamSession::retryServer);
 }
 
-ExamSession::~ExamSession() = default;
+ExamSession::~ExamSession() { m_ctx.bank->content().release(); }
 
 Result<std::optional<ExamRun>> ExamSession::unfinishedRun(AppContext& context) {
     const SharedState& st = *context.state;
@@ -91,6 +91,7 @@ Status ExamSession::open(const std::optional<ExamRun>& resumed, const ShuffleQue
         orders = choiceOrders(static_cast<int>(numbers.size()), m_choiceCount, shuffle, *m_ctx.random);
     }
     m_positions = examPositions(items.value(), numbers, orders, m_choiceCount);
+    holdContent();
 
     const Item* first = items.value().empty() ? nullptr : &items.value().front();
     m_labels.clear();
@@ -142,6 +143,18 @@ Status ExamSession::open(const std::optional<ExamRun>& resumed, const ShuffleQue
     m_usedBefore = 0;
     openJournal(false);
     return Status::ok();
+}
+
+void ExamSession::holdContent() {
+    QStringList stored;
+    for (const ExamPosition& p : m_positions) {
+        if (!p.item) continue;
+        std::vector<int> fields{item::richt, item::pic1, item::pic2, item::pic3, item::pic4, item::pic5};
+        if (fileMode()) fields.insert(fields.end(), {item::stem, item::ans0, item::ans1, item::ans2, item::ans3, item::ans4});
+        for (int f : fields)
+            if (const QString path = textOf(p.item->field(f)); !path.isEmpty()) stored << path;
+    }
+    m_ctx.bank->content().hold(stored);
 }
 
 void ExamSession::openJournal(bool resumed) {

@@ -113,6 +113,8 @@ private:
     // Runs a write to the bank; a failure because the server went away makes the session lost, not failed.
     Write write(const std::function<Status()>& work, Status* failure = nullptr);
     void loseServer();
+    // Keeps the content of every position in memory for the exam, so that the questions show without the server.
+    void holdContent();
     // Writes the answers, the time used and the end of the run that wait; the session is lost again when the
     // server fails on the way.
     void writeUnsent();

@@ -13,13 +13,12 @@
 #include "app_fixture.h"
 #include "bank/subject.h"
 #include "delivery/exam_session.h"
+#include "exam_setup.h"
 #include "item_fixture.h"
 #include "store/database.h"
 #include "ui/screen_names.h"
 
 namespace velloq::test {
-
-inline QString itemNumber(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 struct SheetExamSetup {
     QString kind = QStringLiteral("O");  // "O" multiple choice, "S" fill-in

@@ -3,12 +3,15 @@
 // nothing written twice. The test runs against a throwaway server of its own, which it halts and resumes.
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include "bank/answer_journal.h"
 #include "bank/exam_progress.h"
 #include "bank/result_rows.h"
+#include "delivery/question_paper_screen.h"
 #include "delivery/server_notice.h"
+#include "richtext/rich_text_box.h"
 #include "results/results_screen.h"
 #include "sheet_exam.h"
 #include "store/database.h"
@@ -218,6 +221,35 @@ private slots:
         QVERIFY(!results->resultPending());
         QCOMPARE(exam.storedResults(), 1);
         QCOMPARE(exam.app.state.attempt_no, 1);
+    }
+
+    // The content of the exam's items is on the server; the exam holds it, so the questions still show, with their
+    // choices, while the server is away.
+    void questionsShowWhileTheServerIsAway() {
+        test::AppFixture app;
+        const Subject subject = test::addExamSubject(app.store, 3, u"ค21101"_qs, u"O"_qs);
+        QVERIFY(test::addNamedItems(app.bank, subject, 1, 6));
+        test::prepareExam(app.state, app.bank, subject, test::itemNumbers(1, 6));
+        app.show(screens::questionPaper);
+        test::AppFixture::settle();
+        auto* paper = app.host->findAs<QuestionPaperScreen>(screens::questionPaper);
+        QVERIFY(paper);
+        auto box = [&app](int k) {
+            return app.control<RichTextBox>(screens::questionPaper, u"RichTextBox%1"_qs.arg(k))->text();
+        };
+        QCOMPARE(box(2), test::stemText(1));
+        ServerSwitch server;
+        server.halt();
+        for (int n = 2; n <= 6; ++n) {
+            QTest::mouseClick(app.control<QPushButton>(screens::questionPaper, u"Command10"_qs), Qt::LeftButton);
+            test::AppFixture::settle();
+            QCOMPARE(box(2), test::stemText(n));
+            const ExamPosition& p = paper->session()->position(n - 1);
+            QCOMPARE(box(3), test::choiceText(p.order[0] + 1, n));
+        }
+        QVERIFY2(app.dialogs.shown().empty(), qPrintable(app.dialogs.shown().empty() ? QString()
+                                                                                 : app.dialogs.shown().front().text));
+        server.resume();
     }
 
     // The station dies while the server is away: the answers it kept in its journal are taken up with the run when
