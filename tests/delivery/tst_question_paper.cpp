@@ -9,6 +9,7 @@
 
 #include "../authoring/screenshot_check.h"
 #include "app_fixture.h"
+#include "bank/bank_change.h"
 #include "bank/exam_paper.h"
 #include "delivery/exam_session.h"
 #include "delivery/question_paper_screen.h"
@@ -181,8 +182,13 @@ class TestQuestionPaper : public QObject {
     // no dialog stops the exam.
     void brokenContentShowsInItsBox() {
         PaperTest t(QStringLiteral("O"), 3);
-        QVERIFY(QFile::remove(t.app.bank.paths().choice(3, QStringLiteral("002"), 3)));
-        QVERIFY(writeFileAtomically(t.app.bank.paths().stem(3, QStringLiteral("002")), QByteArray(300, 'x')));
+        // Spoilt where the bank keeps its content: the content folder, or the table of a bank on a server.
+        const ContentStore& content = t.app.bank.content();
+        BankChange spoil(t.app.db(), content);
+        QVERIFY(spoil.stage(content.locate(t.app.bank.paths().stem(3, QStringLiteral("002"))), QByteArray(300, 'x'),
+                            QString()));
+        spoil.remove(content.locate(t.app.bank.paths().choice(3, QStringLiteral("002"), 3)));
+        QVERIFY(spoil.commit([] { return Status::ok(); }));
         auto* paper = t.open(test::itemNumbers(1, 3));
         QVERIFY(paper);
         t.click("Command10");
