@@ -5,8 +5,8 @@
 #include <QHash>
 
 #include "bank/bank.h"
-#include "bank/bank_copy.h"
 #include "bank/bank_change.h"
+#include "bank/bank_copy.h"
 #include "bank/legacy_import_plan.h"
 #include "bank/passwords.h"
 #include "content/content_file.h"
@@ -80,8 +80,8 @@ Result<QString> backUpStore(Bank& bank, const LegacyImportOptions& options) {
         name = server.database;
         suffix = u"db"_s;
     }
-    const QString target = folder.filePath(
-        u"%1-before-import-%2.%3"_s.arg(name, when.toString(u"yyyyMMdd-HHmmss"_s), suffix));
+    const QString target =
+        folder.filePath(u"%1-before-import-%2.%3"_s.arg(name, when.toString(u"yyyyMMdd-HHmmss"_s), suffix));
     const Status s = db.isServer() ? backUpServerBank(db, options.storePassword, target)
                                    : copyStore(db, options.storePassword, target);
     if (!s) return backupFailed(s.message());

@@ -335,9 +335,9 @@ class TestLegacyImport : public QObject {
         // A server bank's backup holds its content in the folder beside the file, and copies back whole.
         const QString backupContent = contentFolderBeside(done->backup);
         QCOMPARE(QFileInfo(backupContent).fileName(), QFileInfo(backupName(store)).completeBaseName() + u".emathpic"_s);
-        QCOMPARE(QFile::permissions(backupContent) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                       QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QCOMPARE(QFile::permissions(backupContent) &
+                     ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  QFileDevice::Permissions());
         QCOMPARE(QDir(backupContent).entryList(QDir::Files | QDir::Hidden), QStringList{u"n7001.rtf"_s});
         Result<QByteArray> kept = readContentFile(QDir(backupContent).filePath(u"n7001.rtf"_s), kKey);
@@ -380,9 +380,9 @@ class TestLegacyImport : public QObject {
 
         Result<LegacyImportReport> report = importLegacyBank(bank, m_mdb, oldContent(), o);
         QVERIFY(!report.isOk());
-        QVERIFY2(report.message().startsWith(
-                     u"สำรองคลังข้อสอบก่อนนำเข้าไม่สำเร็จ จึงยังไม่ได้นำเข้าและยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ\n"_s),
-                 qPrintable(report.message()));
+        QVERIFY2(
+            report.message().startsWith(u"สำรองคลังข้อสอบก่อนนำเข้าไม่สำเร็จ จึงยังไม่ได้นำเข้าและยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ\n"_s),
+            qPrintable(report.message()));
         QVERIFY2(!report.message().contains(u"ประจำวัน"_s), qPrintable(report.message()));
         QCOMPARE(bankDump(store.db(), content), before);
         if (!folderIsAFile) {
