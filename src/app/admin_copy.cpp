@@ -100,12 +100,14 @@ class ProgressBar {
     int m_percent = -1;
 };
 
-// The content folder of a store file: the settings' own for the settings' store file, otherwise the folder beside
-// the file where the settings would place it for a program folder holding that file.
+// The content folder of a store file: the settings' own for the settings' store file; the folder a copy kept with
+// others keeps beside it (a backup before an import), when there is one; otherwise the folder beside the file where
+// the settings would place it for a program folder holding that file.
 QString contentFolderOf(const BankLocation& side, const Settings& settings) {
     if (side.onServer) return QString();
     const QString file = QFileInfo(side.file).absoluteFilePath();
     if (file == QFileInfo(settings.storeFile).absoluteFilePath()) return settings.contentFolder();
+    if (QFileInfo(contentFolderBeside(file)).isDir()) return contentFolderBeside(file);
     Settings beside = settings;
     beside.programFolder = QFileInfo(file).absolutePath();
     beside.contentPath.clear();

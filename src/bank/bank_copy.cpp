@@ -282,6 +282,11 @@ Result<QString> bankCopyTargetHoldings(Database& target) {
     return parts.join(u", "_s);
 }
 
+QString contentFolderBeside(const QString& storeFile) {
+    const QFileInfo file(storeFile);
+    return file.absoluteDir().filePath(file.completeBaseName() + u".emathpic"_s);
+}
+
 Result<BankCopyReport> copyBank(Database& source, Database& target, const BankCopyOptions& options) {
     return Copier(source, target, options).run();
 }

@@ -52,6 +52,11 @@ struct BankCopyOptions {
 // What the target holds beyond a new store's own rows, in Thai ("ตาราง book 2 แถว, …"); empty when nothing.
 Result<QString> bankCopyTargetHoldings(Database& target);
 
+// The content folder that a copy of a bank in the store file `storeFile` keeps beside it, for a copy kept with
+// others in one folder (a backup): "velloq-before-import-20261213-093000.emathpic" beside
+// "velloq-before-import-20261213-093000.db".
+QString contentFolderBeside(const QString& storeFile);
+
 // Copies the bank of `source` into `target`.
 Result<BankCopyReport> copyBank(Database& source, Database& target, const BankCopyOptions& options);
 

@@ -6,6 +6,7 @@
 
 #include "bank/bank.h"
 #include "bank/bank_change.h"
+#include "bank/bank_copy.h"
 #include "bank/legacy_import_plan.h"
 #include "bank/passwords.h"
 #include "content/content_file.h"
@@ -28,18 +29,62 @@ void report(const LegacyImportOptions& options, LegacyImportStep step, int done,
     if (options.progress) options.progress(step, done, total);
 }
 
-// The copy of the store made before it is replaced: "book5-before-import-20261213-093000.db" in the backups folder.
+Status backupFailed(const QString& why) {
+    return Status::error(u"สำรองคลังข้อสอบก่อนนำเข้าไม่สำเร็จ จึงยังไม่ได้นำเข้าและยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ\n%1"_s.arg(why));
+}
+
+// A bank on a server is copied whole, with its content table, into a new store file keyed with the store password;
+// its content lands in the content folder beside that file. The file is made under a temporary name and takes its
+// name when the copy is complete, so a backup that is there is whole.
+Status backUpServerBank(Database& server, const QString& password, const QString& target) {
+    const QString contentFolder = contentFolderBeside(target);
+    if (QFileInfo::exists(target) || QFileInfo::exists(contentFolder))
+        return Status::error(u"มีแฟ้ม %1 อยู่แล้ว"_s.arg(QFileInfo::exists(target) ? target : contentFolder));
+    const QString part = target + u".part"_s;
+    QFile::remove(part);  // left by a backup that was cut short
+    Status copied = [&]() -> Status {
+        Result<std::unique_ptr<Database>> copy = Database::create(part, password);
+        if (!copy) return copy.status();
+        BankCopyOptions copyOptions;
+        copyOptions.content = true;
+        copyOptions.targetContentFolder = contentFolder;
+        Result<BankCopyReport> report = copyBank(server, *copy.value(), copyOptions);
+        return report ? Status::ok() : report.status();
+    }();
+    if (copied && !QFile::rename(part, target)) copied = Status::error(u"ตั้งชื่อแฟ้ม %1 ไม่ได้"_s.arg(target));
+    if (!copied) {
+        QFile::remove(part);
+        QDir(contentFolder).removeRecursively();
+        return copied;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Status::ok();
+}
+
+// The copy of the bank made before it is replaced, in the backups folder: "book5-before-import-20261213-093000.db"
+// for the store file book5.db (a copy of the file), "velloq-before-import-20261213-093000.db" with the content folder
+// "velloq-before-import-20261213-093000.emathpic" beside it for the database velloq on a server.
 Result<QString> backUpStore(Bank& bank, const LegacyImportOptions& options) {
-    const QFileInfo store(bank.store().path());
+    Database& db = bank.store();
     QDir folder(options.backupFolder);
     if (options.backupFolder.isEmpty() || (!folder.exists() && !QDir().mkpath(options.backupFolder)))
-        return Status::error(backupmsg::backupFailed(u"สร้างโฟลเดอร์ %1 ไม่ได้"_s.arg(options.backupFolder)));
+        return backupFailed(u"สร้างโฟลเดอร์ %1 ไม่ได้"_s.arg(options.backupFolder));
     QFile::setPermissions(options.backupFolder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QDateTime when = options.now.isValid() ? options.now : QDateTime::currentDateTime();
-    const QString target = folder.filePath(
-        u"%1-before-import-%2.%3"_s.arg(store.completeBaseName(), when.toString(u"yyyyMMdd-HHmmss"_s), store.suffix()));
-    if (Status s = copyStore(bank.store(), options.storePassword, target); !s) return s;
+    QString name = QFileInfo(db.path()).completeBaseName();
+    QString suffix = QFileInfo(db.path()).suffix();
+    ServerSettings server;
+    if (db.isServer()) {
+        Database::parseServerLocation(db.path(), &server);
+        name = server.database;
+        suffix = u"db"_s;
+    }
+    const QString target =
+        folder.filePath(u"%1-before-import-%2.%3"_s.arg(name, when.toString(u"yyyyMMdd-HHmmss"_s), suffix));
+    const Status s = db.isServer() ? backUpServerBank(db, options.storePassword, target)
+                                   : copyStore(db, options.storePassword, target);
+    if (!s) return backupFailed(s.message());
     return target;
 }
 

@@ -47,9 +47,9 @@ QList<StoreBackup> listBackups(const QString& folder, const QString& storeFile) 
 
 Status copyStore(Database& source, const QString& password, const QString& target) {
     if (source.engine().kind() != Engine::Kind::SqlCipher)
-        return Status::error(backupmsg::backupFailed(
-            QStringLiteral("ฐานข้อมูลบนเครื่องแม่ข่ายสำรองข้อมูลด้วยเครื่องมือของเครื่องแม่ข่ายเอง ไม่ใช่แฟ้มของโปรแกรมนี้")));
-    if (QFileInfo::exists(target)) return Status::error(backupmsg::backupFailed(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว").arg(shown(target))));
+        return Status::error(
+            QStringLiteral("ฐานข้อมูลบนเครื่องแม่ข่ายสำรองข้อมูลด้วยเครื่องมือของเครื่องแม่ข่ายเอง ไม่ใช่แฟ้มของโปรแกรมนี้"));
+    if (QFileInfo::exists(target)) return Status::error(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว").arg(shown(target)));
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);  // left by a copy that was cut short
     sqlite3* copy = nullptr;
@@ -80,11 +80,11 @@ Status copyStore(Database& source, const QString& password, const QString& targe
     sqlite3_close_v2(copy);
     if (rc != SQLITE_OK) {
         QFile::remove(part);
-        return Status::error(backupmsg::backupFailed(storemsg::engineError(detail)));
+        return Status::error(storemsg::engineError(detail));
     }
     if (!QFile::rename(part, target)) {
         QFile::remove(part);
-        return Status::error(backupmsg::backupFailed(QStringLiteral("ตั้งชื่อแฟ้ม %1 ไม่ได้").arg(shown(target))));
+        return Status::error(QStringLiteral("ตั้งชื่อแฟ้ม %1 ไม่ได้").arg(shown(target)));
     }
     return Status::ok();
 }
@@ -101,7 +101,7 @@ Result<bool> makeDailyBackup(Database& store, const QString& password, const QSt
     const bool madeToday = std::any_of(before.begin(), before.end(), [today](const StoreBackup& b) { return b.date == today; });
     if (madeToday) return false;
     if (Status s = copyStore(store, password, QDir(folder).filePath(backupName(store.path(), today))); !s)
-        return Result<bool>(s);
+        return Result<bool>::error(backupmsg::backupFailed(s.message()));
     const QList<StoreBackup> now = listBackups(folder, store.path());
     for (qsizetype i = kBackupsKept; i < now.size(); ++i) QFile::remove(now[i].path);
     return true;

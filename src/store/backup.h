@@ -25,7 +25,8 @@ struct StoreBackup {
 QList<StoreBackup> listBackups(const QString& folder, const QString& storeFile);
 
 // Writes a copy of the open store to the target file, keyed with the password (the store's own). The copy is made
-// under a temporary name beside the target and renamed when complete; an existing target is left as it is.
+// under a temporary name beside the target and renamed when complete; an existing target is left as it is. A failure
+// gives its reason; the caller says which backup failed.
 Status copyStore(Database& source, const QString& password, const QString& target);
 
 // Makes the day's backup unless the folder holds one of that day already, then removes the oldest backups beyond

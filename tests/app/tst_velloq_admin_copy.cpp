@@ -1,15 +1,17 @@
 // The built velloq-admin program moving a bank: copy-bank between store files and through the test run's
 // PostgreSQL server and back, with identical tables; a target that holds a bank refused unless --replace; passwords
-// refused on the command line; check-bank finding a missing content file and a result row in the wrong table.
+// refused on the command line; a copy with its own content folder beside it copied back; check-bank finding a missing
+// content file and a result row in the wrong table.
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "admin_process.h"
-#include "bank_copy_fixture.h"
 #include "bank/bank.h"
 #include "bank/bank_check.h"
+#include "bank/bank_copy.h"
+#include "bank_copy_fixture.h"
 #include "platform/settings.h"
 #include "store/database.h"
 #include "temp_store.h"
@@ -121,6 +123,36 @@ class TestVelloqAdminCopy : public QObject {
         auto target = f.open(copy);
         QCOMPARE(test::firstDifference(*source, *target), QString());
         QCOMPARE(test::contentOf(*target, f.dir.filePath(u"emathpic"_s)),
+                 test::contentOf(*source, f.settings.contentFolder()));
+    }
+
+    // A copy kept with others in one folder (the backup before an import) has its content in the folder named after
+    // it; copying it back takes that folder, not the shared "emathpic" beside it.
+    void aCopyWithItsOwnContentFolderCopiesBack() {
+        DataFolder f;
+        const QString kept = f.dir.filePath(u"backups/velloq-before-import-20261213-093000.db"_s);
+        QVERIFY(QDir().mkpath(f.dir.filePath(u"backups"_s)));
+        QCOMPARE(admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + f.settings.storeFile, u"--to"_s,
+                               u"sqlcipher:"_s + kept}))
+                     .exitCode,
+                 0);
+        QVERIFY(QDir().rename(f.dir.filePath(u"backups/emathpic"_s), contentFolderBeside(kept)));
+        QVERIFY(QDir().mkpath(f.dir.filePath(u"backups/emathpic"_s)));
+        QFile other(f.dir.filePath(u"backups/emathpic/n9001.rtf"_s));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("another bank's");
+        other.close();
+
+        QTemporaryDir back;
+        const Run run = admin(f.with({u"copy-bank"_s, u"--from"_s, u"sqlcipher:"_s + kept, u"--to"_s,
+                                      u"sqlcipher:"_s + back.filePath(u"book5.db"_s)}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(u"  content_file: 11 / 11\n"_s), qPrintable(run.out));
+        auto source = f.open(f.settings.storeFile);
+        auto target = f.open(back.filePath(u"book5.db"_s));
+        QVERIFY(source && target);
+        QCOMPARE(test::firstDifference(*source, *target), QString());
+        QCOMPARE(test::contentOf(*target, back.filePath(u"emathpic"_s)),
                  test::contentOf(*source, f.settings.contentFolder()));
     }
 

@@ -1,5 +1,6 @@
-// The subject-delete window on a real store and content folder: emptying a subject, deleting one item by its
-// number with the renumbering of the later items, and the cases where nothing may be deleted.
+// The subject-delete window on a real store and its content (the content folder, or the content table of a bank on a
+// server): emptying a subject, deleting one item by its number with the renumbering of the later items, and the cases
+// where nothing may be deleted.
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -106,7 +107,8 @@ private slots:
         QCOMPARE(bank.items.contentOf(u"003"_s),
                  u"stem of 4|choice 1 of 4|choice 2 of 4|choice 3 of 4|choice 4 of 4|choice 5 of 4"_s);
         QVERIFY(bank.field(u"003"_s, item::ans0).toString().endsWith(u"m120031.rtf"_s));
-        QVERIFY(!QFile::exists(bank.items.paths.choice(12, u"004"_s, 1)));
+        QVERIFY(!bank.items.holds(bank.items.paths.choice(12, u"004"_s, 1)));
+        QVERIFY(bank.items.holds(bank.items.paths.choice(12, u"003"_s, 1)));
         VELLOQ_VERIFY_DIALOGS(bank.app.dialogs);
     }
 

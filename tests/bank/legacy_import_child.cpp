@@ -1,6 +1,7 @@
 // A process that imports an old bank and kills itself at a given step, so that tests can check what a kill in the
 // middle of an import leaves behind.
-// Usage: legacy_import_child STORE PASSWORD CONTENT MDB OLD_CONTENT BACKUPS checking|staging|records|files STEP
+// Usage: legacy_import_child STORE PASSWORD CONTENT MDB OLD_CONTENT BACKUPS checking|staging|records|files|done STEP
+// (STORE may be a server location.)
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     const LegacyImportStep step = stepName == QLatin1String("checking")  ? LegacyImportStep::Checking
                                   : stepName == QLatin1String("staging") ? LegacyImportStep::Staging
                                   : stepName == QLatin1String("records") ? LegacyImportStep::Records
+                                  : stepName == QLatin1String("done")    ? LegacyImportStep::Done
                                                                          : LegacyImportStep::Files;
     const int at = args[8].toInt();
     LegacyImportOptions options;

@@ -1,5 +1,6 @@
 // Bringing an old bank over: the real old store file with content files the test writes, rows that break the bank's
-// rules, a second import, the question before replacing, and a kill in the middle of an import.
+// rules, a second import, the question before replacing with its backup, and a kill in the middle of an import. On a
+// store file and on a bank on a server, whose content is read through the bank's content store.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,6 +8,8 @@
 
 #include "bank/bank.h"
 #include "bank/bank_change.h"
+#include "bank/bank_copy.h"
+#include "bank/content_store.h"
 #include "bank/legacy_import.h"
 #include "bank/login_rules.h"
 #include "bank/passwords.h"
@@ -40,7 +43,7 @@ std::vector<QVariantList> rowsOf(Database& db, const QString& table) {
 }
 
 // The whole bank as text: every table's rows (the password hashes left out, as each hash has its own salt) and
-// every file of the content folder with its bytes.
+// every content file the bank keeps (its content folder, or its content table on a server) with its bytes.
 QString bankDump(Database& db, const QString& contentFolder) {
     QStringList out;
     for (const TableDef& t : storeTables()) {
@@ -51,10 +54,35 @@ QString bankDump(Database& db, const QString& contentFolder) {
             out << t.name + u": "_s + cells.join(u'|');
         }
     }
-    const QDir folder(contentFolder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        out << name + u" = "_s + QString::fromLatin1(test::fileBytes(folder.filePath(name)).toHex());
+    const auto content = ContentStore::forBank(db, contentFolder);
+    Result<QStringList> locations = content->locations();
+    if (!locations) return u"content not listed: "_s + locations.message();
+    for (const QString& location : *locations) {
+        Result<QByteArray> bytes = content->read(location);
+        out << ContentStore::nameOf(location) + u" = "_s +
+                   (bytes ? QString::fromLatin1(bytes->toHex()) : u"not read: "_s + bytes.message());
+    }
     return out.join(u'\n');
+}
+
+// The files of bank changes in progress left in a content folder (none once a change is done or recovered).
+QStringList changeFiles(const QString& contentFolder) {
+    return QDir(contentFolder).entryList({u".velloq-*"_s}, QDir::Files | QDir::Hidden | QDir::Dirs);
+}
+
+// Puts a content file into the bank the way the program does, whichever store keeps it.
+Status putContent(Database& db, const QString& contentFolder, const QString& name, const QByteArray& rtf) {
+    const auto content = ContentStore::forBank(db, contentFolder);
+    BankChange change(db, *content);
+    if (Status s = change.stage(content->locate(name), rtf, kKey); !s) return s;
+    return change.commit({});
+}
+
+// The name of the backup made before an import replaces the bank: after the store file, or after the database on
+// the server.
+QString backupName(test::TempStore& store) {
+    const QString bank = test::onServer() ? store.settings().server.database : u"book5"_s;
+    return bank + u"-before-import-20261213-093000.db"_s;
 }
 
 AccessTable table(const QString& name, const QStringList& columns, const std::vector<QVariantList>& rows) {
@@ -197,10 +225,14 @@ class TestLegacyImport : public QObject {
         QVERIFY(report->text().contains(u"วิชาที่ 12 ข้อ 002: ไม่พบแฟ้ม m120022.rtf"_s));
 
         // The content files are copied byte for byte, and the stored Windows paths find them by file name.
-        for (const QString& name : QDir(oldContent()).entryList(QDir::Files))
-            QCOMPARE(test::fileBytes(QDir(store.settings().contentFolder()).filePath(name)),
-                     test::fileBytes(QDir(oldContent()).filePath(name)));
-        Result<QByteArray> stem = readContentFile(bank.paths().resolve(first[item::stem].toString()), kKey);
+        const QStringList oldNames = QDir(oldContent()).entryList(QDir::Files);
+        QCOMPARE(oldNames.size(), 39);
+        for (const QString& name : oldNames) {
+            Result<QByteArray> copied = bank.content().read(bank.content().locate(name));
+            QVERIFY2(copied.isOk(), qPrintable(copied.message()));
+            QCOMPARE(copied.value(), test::fileBytes(QDir(oldContent()).filePath(name)));
+        }
+        Result<QByteArray> stem = bank.content().readContent(first[item::stem].toString(), kKey);
         QVERIFY2(stem.isOk(), qPrintable(stem.message()));
         QCOMPARE(stem.value(), test::legacyRtf(test::legacyStemWords(1, u"001"_s)));
     }
@@ -270,25 +302,94 @@ class TestLegacyImport : public QObject {
         test::TempStore store;
         QVERIFY2(store.isValid(), qPrintable(store.error()));
         store.addSubject(7, u"ส21101"_s, u"ม.1"_s);
-        Bank bank(store.db(), store.settings().contentFolder(), kKey);
+        const QString content = store.settings().contentFolder();
+        const QByteArray oldStem = test::legacyRtf(u"โจทย์ของเดิม"_s);
+        QVERIFY(putContent(store.db(), content, u"n7001.rtf"_s, oldStem).isOk());
+        Bank bank(store.db(), content, kKey);
         Result<BankHoldings> holdings = bankHoldings(bank);
         QVERIFY(holdings.isOk());
         QCOMPARE(holdings->subjects, 1);
         QVERIFY(replaceQuestion(*holdings).contains(u"วิชา 1 วิชา"_s));
-        const QString before = bankDump(store.db(), store.settings().contentFolder());
+        const QString before = bankDump(store.db(), content);
+        QVERIFY(before.contains(u"n7001.rtf = "_s));
 
         Result<LegacyImportReport> refused = importLegacyBank(bank, m_mdb, oldContent(), options(store, false));
         QVERIFY(!refused.isOk());
         QVERIFY2(refused.message().contains(u"ยืนยันการแทนที่"_s), qPrintable(refused.message()));
-        QCOMPARE(bankDump(store.db(), store.settings().contentFolder()), before);
+        QCOMPARE(bankDump(store.db(), content), before);
 
         Result<LegacyImportReport> done = importLegacyBank(bank, m_mdb, oldContent(), options(store, true));
         QVERIFY2(done.isOk(), qPrintable(done.message()));
-        QCOMPARE(QFileInfo(done->backup).fileName(), u"book5-before-import-20261213-093000.db"_s);
+        QCOMPARE(QFileInfo(done->backup).fileName(), backupName(store));
+        QCOMPARE(QFileInfo(done->backup).absolutePath(), QFileInfo(store.settings().backupFolder()).absoluteFilePath());
+        QCOMPARE(QFile::permissions(done->backup) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
         auto backup = Database::open(done->backup, store.settings().storePassword, Database::OpenMode::Existing);
         QVERIFY2(backup.isOk(), qPrintable(backup.message()));
+        QCOMPARE(rowsOf(*backup.value(), u"book"_s).size(), size_t(1));
         QCOMPARE(rowsOf(*backup.value(), u"book"_s)[0][book::name_code].toString(), u"ส21101"_s);
         QCOMPARE(rowsOf(store.db(), u"book"_s).size(), size_t(2));
+        if (!test::onServer()) return;  // the copy of a store file is the file; its content folder stays in place
+
+        // A server bank's backup holds its content in the folder beside the file, and copies back whole.
+        const QString backupContent = contentFolderBeside(done->backup);
+        QCOMPARE(QFileInfo(backupContent).fileName(), QFileInfo(backupName(store)).completeBaseName() + u".emathpic"_s);
+        QCOMPARE(QFile::permissions(backupContent) &
+                     ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 QFileDevice::Permissions());
+        QCOMPARE(QDir(backupContent).entryList(QDir::Files | QDir::Hidden), QStringList{u"n7001.rtf"_s});
+        Result<QByteArray> kept = readContentFile(QDir(backupContent).filePath(u"n7001.rtf"_s), kKey);
+        QVERIFY2(kept.isOk(), qPrintable(kept.message()));
+        QCOMPARE(kept.value(), oldStem);
+        BankCopyOptions restore;
+        restore.replace = true;
+        restore.content = true;
+        restore.sourceContentFolder = backupContent;
+        Result<BankCopyReport> restored = copyBank(*backup.value(), store.db(), restore);
+        QVERIFY2(restored.isOk(), qPrintable(restored.message()));
+        QCOMPARE(bankDump(store.db(), content), before);
+    }
+
+    // The backup before a replace cannot be made: nothing is imported, and the message says so (not the daily
+    // backup's message).
+    void aFailedBackupChangesNothing_data() {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("the backups folder cannot be made") << true;
+        QTest::newRow("the backup's name is taken") << false;
+    }
+    void aFailedBackupChangesNothing() {
+        if (m_mdb.isEmpty()) QSKIP("book5-legacy.mdb is not in shared/fixtures beside the checkout");
+        QFETCH(bool, folderIsAFile);
+        test::TempStore store;
+        QVERIFY2(store.isValid(), qPrintable(store.error()));
+        store.addSubject(7, u"ส21101"_s, u"ม.1"_s);
+        const QString content = store.settings().contentFolder();
+        QVERIFY(putContent(store.db(), content, u"n7001.rtf"_s, test::legacyRtf(u"โจทย์ของเดิม"_s)).isOk());
+        Bank bank(store.db(), content, kKey);
+        const QString before = bankDump(store.db(), content);
+        LegacyImportOptions o = options(store, true);
+        if (folderIsAFile) {
+            o.backupFolder = store.path(u"not-a-folder"_s);
+            QVERIFY(test::writeRaw(o.backupFolder, "x"));
+        } else {
+            QVERIFY(QDir().mkpath(o.backupFolder));
+            QVERIFY(test::writeRaw(QDir(o.backupFolder).filePath(backupName(store)), "taken"));
+        }
+
+        Result<LegacyImportReport> report = importLegacyBank(bank, m_mdb, oldContent(), o);
+        QVERIFY(!report.isOk());
+        QVERIFY2(
+            report.message().startsWith(u"สำรองคลังข้อสอบก่อนนำเข้าไม่สำเร็จ จึงยังไม่ได้นำเข้าและยังไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ\n"_s),
+            qPrintable(report.message()));
+        QVERIFY2(!report.message().contains(u"ประจำวัน"_s), qPrintable(report.message()));
+        QCOMPARE(bankDump(store.db(), content), before);
+        if (!folderIsAFile) {
+            QCOMPARE(test::fileBytes(QDir(o.backupFolder).filePath(backupName(store))), QByteArray("taken"));
+            QCOMPARE(QDir(o.backupFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{backupName(store)});
+        }
     }
 
     void importingTwiceGivesTheSameBank() {
@@ -315,6 +416,7 @@ class TestLegacyImport : public QObject {
         QTest::newRow("clearing the tables") << u"records"_s << 100 << false;
         QTest::newRow("in the middle of the rows") << u"records"_s << 240 << false;
         QTest::newRow("naming the files after the commit") << u"files"_s << 10 << true;
+        QTest::newRow("after the import is done") << u"done"_s << 1 << true;
     }
 
     void killInTheMiddleLeavesTheStoreAsItWas() {
@@ -322,13 +424,17 @@ class TestLegacyImport : public QObject {
         QFETCH(QString, step);
         QFETCH(int, at);
         QFETCH(bool, committed);
+        // A bank on a server names its content inside the transaction of the records: a kill before that commit
+        // leaves everything as it was.
+        if (test::onServer() && step == u"files"_s) committed = false;
         test::TempStore store;
         QVERIFY2(store.isValid(), qPrintable(store.error()));
         store.addSubject(1, u"เดิม"_s, u"ม.3"_s);
         store.addStudent(u"99"_s, u"นาย"_s, u"คนเดิม"_s, u"1"_s, u"ม.3"_s);
         const QString content = store.settings().contentFolder();
-        QVERIFY(writeContentFile(QDir(content).filePath(u"n1001.rtf"_s), test::legacyRtf(u"ของเดิม"_s), kKey).isOk());
+        QVERIFY(putContent(store.db(), content, u"n1001.rtf"_s, test::legacyRtf(u"ของเดิม"_s)).isOk());
         const QString before = bankDump(store.db(), content);
+        QVERIFY(before.contains(u"n1001.rtf = "_s));
 
         QProcess child;
         child.start(QStringLiteral(VELLOQ_BINARY_DIR "/tests/bank/legacy_import_child"),
@@ -343,6 +449,7 @@ class TestLegacyImport : public QObject {
         QVERIFY2(db.isOk(), qPrintable(db.message()));
         QVERIFY(recoverBankChanges(*db.value(), content).isOk());
         const QString after = bankDump(*db.value(), content);
+        QCOMPARE(changeFiles(content), QStringList());
         if (!committed) {
             QCOMPARE(after, before);
             return;
