@@ -77,7 +77,11 @@ Result<QString> backUpStore(Bank& bank, const LegacyImportOptions& options) {
     ServerSettings server;
     if (db.isServer()) {
         Database::parseServerLocation(db.path(), &server);
-        name = server.database;
+        // The database's name as a file name: a letter that a file name cannot hold safely becomes "_".
+        name.clear();
+        for (const QChar c : server.database)
+            name += c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : u'_';
+        if (name.isEmpty() || name.startsWith(u'.')) name.prepend(u"bank"_s);
         suffix = u"db"_s;
     }
     const QString target =
