@@ -285,12 +285,13 @@ QString PgEngine::columnType(ColumnKind kind) const {
             return QStringLiteral("bigint");
         case ColumnKind::Decimal:
             return QStringLiteral("double precision");
-        case ColumnKind::Date:
-            return QStringLiteral("date");
-        case ColumnKind::Time:
-            return QStringLiteral("time(0)");
         case ColumnKind::Bytes:
             return QStringLiteral("bytea");
+        case ColumnKind::Date:
+        case ColumnKind::Time:
+            // Kept as text, as the file store keeps them: a date is written "2026-12-13" and a time "09:30:00", so
+            // they sort and compare in order, and a date field holds a date as the teacher typed it ("13/12/2569")
+            // where the program keeps one so.
         case ColumnKind::Text:
             break;
     }

@@ -155,6 +155,9 @@ private slots:
         QTest::newRow("integer") << int(item::pickcount) << QVariant(321) << QVariant(321);
         QTest::newRow("large integer") << int(item::nonum) << QVariant(qlonglong(5000000000)) << QVariant(qlonglong(5000000000));
         QTest::newRow("date") << int(item::lastpick) << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
+        // The add screen keeps a typed analysis date as the teacher typed it, Buddhist year and all.
+        QTest::newRow("date typed as text") << int(item::anadate) << QVariant(QStringLiteral("13/12/2569"))
+                                            << QVariant(QStringLiteral("13/12/2569"));
         QTest::newRow("thai text") << int(item::objtext) << QVariant(QStringLiteral("บอกความหมายได้ ✓"))
                                    << QVariant(QStringLiteral("บอกความหมายได้ ✓"));
         QTest::newRow("null decimal") << int(item::p3) << QVariant() << QVariant();
